@@ -1,0 +1,124 @@
+#include "engine/PlimAudioProcessor.h"
+
+#include <cmath>
+
+PlimAudioProcessor::PlimAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    addHostParameters();
+
+    scopeBuffer.reset (new Float4[scopeLength]);
+    for (int i = 0; i < scopeLength; ++i)
+        scopeBuffer[i].v = _mm_setzero_ps();
+}
+
+PlimAudioProcessor::~PlimAudioProcessor() = default;
+
+void PlimAudioProcessor::addHostParameters()
+{
+    for (const auto& spec : parameterSpecs)
+    {
+        auto* parameter = new juce::AudioParameterFloat (
+            juce::ParameterID { ParameterTable::identifierFor (spec), 1 },
+            spec.name,
+            juce::NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f),
+            toNormalised (spec, spec.defaultAsFloat()));
+        parameters[(size_t) spec.index] = parameter;
+        addParameter (parameter);
+    }
+}
+
+float PlimAudioProcessor::parameterValue (int index) const noexcept
+{
+    return parameters[(size_t) index]->getValue();
+}
+
+float PlimAudioProcessor::masterGainFor (float masterVolume) noexcept
+{
+    return 2.0f * std::pow (masterVolume, 2.0f);
+}
+
+const juce::String PlimAudioProcessor::getName() const { return "Plim"; }
+
+void PlimAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    const double engineRate = juce::jmax (44100.0, sampleRate);
+
+    peakLeft.store (0.0f);
+    peakRight.store (0.0f);
+    scopeWriteIndex = 0;
+    for (int i = 0; i < scopeLength; ++i)
+        scopeBuffer[i].v = _mm_setzero_ps();
+
+    masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+    engineSampleRate = engineRate;
+}
+
+void PlimAudioProcessor::releaseResources() {}
+
+void PlimAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    masterGain.rampLength = numSamples;
+    masterGain.setTarget (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (buffer.getNumChannels() >= 2)
+        publishOutput (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}
+
+void PlimAudioProcessor::publishOutput (float* left, float* right, int numSamples) noexcept
+{
+    float blockPeakLeft = 0.0f;
+    float blockPeakRight = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        scopeWriteIndex = (scopeWriteIndex + 1) % scopeLength;
+        scopeBuffer[scopeWriteIndex].v = _mm_setr_ps (left[i], right[i], 0.0f, 0.0f);
+
+        const float gain = masterGain.next();
+        left[i] *= gain;
+        right[i] *= gain;
+
+        if (std::abs (left[i]) > blockPeakLeft)
+            blockPeakLeft = std::abs (left[i]);
+        if (std::abs (right[i]) > blockPeakRight)
+            blockPeakRight = std::abs (right[i]);
+    }
+
+    raisePeak (peakLeft, blockPeakLeft);
+    raisePeak (peakRight, blockPeakRight);
+}
+
+void PlimAudioProcessor::raisePeak (std::atomic<float>& peak, float candidate) noexcept
+{
+    float seen = peak.load (std::memory_order_relaxed);
+    while (candidate > seen && ! peak.compare_exchange_weak (seen, candidate, std::memory_order_relaxed))
+    {
+    }
+}
+
+double PlimAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool PlimAudioProcessor::acceptsMidi() const { return true; }
+bool PlimAudioProcessor::producesMidi() const { return false; }
+bool PlimAudioProcessor::isMidiEffect() const { return false; }
+bool PlimAudioProcessor::hasEditor() const { return true; }
+int PlimAudioProcessor::getNumPrograms() { return 1; }
+int PlimAudioProcessor::getCurrentProgram() { return 0; }
+void PlimAudioProcessor::setCurrentProgram (int) {}
+const juce::String PlimAudioProcessor::getProgramName (int) { return {}; }
+void PlimAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void PlimAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+
+void PlimAudioProcessor::setStateInformation (const void*, int) {}
+
+bool PlimAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+#include "engine/ParameterTable.h"
+#include "engine/dsp/Float4.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class PlimAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int scopeLength = 256;
+
+    PlimAudioProcessor();
+    ~PlimAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Largest absolute output sample per side since the editor last looked. The audio thread
+    // raises them with a compare-exchange; the editor takes them with exchange (0).
+    std::atomic<float> peakLeft { 0.0f };
+    std::atomic<float> peakRight { 0.0f };
+
+    // Audio thread only.
+    int scopeWriteIndex = 0;
+
+    // The last 256 output frames before the master gain, each {left, right, 0, 0}. The audio
+    // thread writes one whole entry per sample; the editor's timer reads and scales them in
+    // place, and a frame seen half old for one tick only moves one dot of the scope.
+    std::unique_ptr<Float4[]> scopeBuffer;
+
+    // Written by state restore only; they gate nothing on the audio thread.
+    bool roomEnabled = false;
+    bool reverbEnabled = false;
+
+    // Written by prepareToPlay, which hosts never run alongside processBlock.
+    double engineSampleRate = 44100.0;
+
+    // Written by the pickers and state restore, read once per block by the audio thread.
+    std::atomic<int> roomIndex { 0 };
+    std::atomic<int> reverbPresetIndex { 0 };
+
+    // Engine stages, in construction order, each arriving with its own stage: the instrument
+    // (instrumentBuilder, sampler), the five rooms, the reverb and the master section.
+
+    // Audio thread, and prepareToPlay.
+    LinearSmoother masterGain;
+    LinearSmoother reverbReturn;
+
+private:
+    std::array<juce::RangedAudioParameter*, ParameterTable::numParameters> parameters {};
+
+    void addHostParameters();
+    float parameterValue (int index) const noexcept;
+    static float masterGainFor (float masterVolume) noexcept;
+    void publishOutput (float* left, float* right, int numSamples) noexcept;
+    static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlimAudioProcessor)
+};
