@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> loadPlim (double sampleRate = 44100.0, int blockSize = 512)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    format.findAllTypesForFile (descriptions, PLIM_VST3_BUNDLE);
+    if (descriptions.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+class HostedPlim : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = loadPlim();
+        ASSERT_NE (plugin, nullptr) << "could not load " << PLIM_VST3_BUNDLE;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
+
+struct ParameterRow
+{
+    int index;
+    const char* name;
+    float defaultValue;
+};
+} // namespace
+
+TEST_F (HostedPlim, DescribesItselfAsTheInstrument)
+{
+    const auto description = plugin->getPluginDescription();
+    EXPECT_EQ (description.name, "Plim");
+    EXPECT_EQ (description.manufacturerName, "Mossvalen");
+    EXPECT_EQ (description.version, "1.0.2");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getBusCount (true), 0);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (plugin->hasEditor());
+}
+
+TEST_F (HostedPlim, PresentsSeventyNineParametersAndTheWrappersBypass)
+{
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 80);
+
+    const ParameterRow rows[] = {
+        { 0, "Reverb Level", 0.25f }, { 1, "Reverb Decay", 0.3f },     { 2, "Bass", 0.5f },
+        { 3, "Mid", 0.5f },           { 4, "Treble", 0.5f },           { 5, "Compression", 0.25f },
+        { 6, "Master Volume", 0.7072f }, { 7, "Note C Pan", 0.5f },    { 8, "Note C Gain", 0.7f },
+        { 9, "Note C Dynamics", 0.4f }, { 10, "Note C Room", 0.5f },   { 11, "Note C Reverb", 0.2f },
+        { 12, "Note C Pitch", 0.5f }, { 15, "Note C# Dynamics", 0.4f }, { 70, "Note A# Room", 0.5f },
+        { 78, "Note B Pitch", 0.5f },
+    };
+    for (const auto& row : rows)
+    {
+        auto* parameter = parameters[row.index];
+        EXPECT_EQ (parameter->getName (100), row.name);
+        EXPECT_NEAR (parameter->getDefaultValue(), row.defaultValue, 1.0e-6f) << row.name;
+        EXPECT_NEAR (parameter->getValue(), row.defaultValue, 1.0e-6f) << row.name;
+    }
+
+    juce::StringArray names;
+    for (int i = 0; i < 79; ++i)
+        names.addIfNotAlreadyThere (parameters[i]->getName (100));
+    EXPECT_EQ (names.size(), 79);
+
+    EXPECT_EQ (parameters[79]->getName (100), "Bypass");
+}
+
+TEST (HostedPlimProcessing, ProcessesBlocksOfEverySizeAtCommonRates)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto plugin = loadPlim (rate, 4096);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, 4096);
+
+        for (int blockSize : { 1, 64, 480, 4096 })
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            for (int repeat = 0; repeat < 4; ++repeat)
+            {
+                plugin->processBlock (buffer, midi);
+                EXPECT_TRUE (allFinite (buffer)) << "rate " << rate << ", block " << blockSize;
+            }
+        }
+        plugin->releaseResources();
+    }
+}
+
+TEST_F (HostedPlim, StateSurvivesASaveAndRestoreIntoAnotherInstance)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+
+    auto second = loadPlim();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    juce::MemoryBlock resaved;
+    second->getStateInformation (resaved);
+    EXPECT_EQ (resaved, saved);
+}
