@@ -7,7 +7,7 @@ packages=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
   libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
   libpng-dev libjpeg-dev zlib1g-dev
-  xvfb xauth sox
+  xvfb xauth x11-utils sox
 )
 # node may come from elsewhere than Debian; only install Debian's when there is none
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
