@@ -1,0 +1,61 @@
+#include "engine/dsp/CrossfadeDelay.h"
+
+Float4 CrossfadeDelay::tick (Float4 input) noexcept
+{
+    if (! hasFrames())
+        return float4Zero;
+
+    if (fadeRemaining > 0)
+    {
+        --fadeRemaining;
+        const Float4 fadingOut = splat ((float) fadeRemaining) * fadeStep;
+        slotWeight[1 - activeSlot] = fadingOut;
+        slotWeight[activeSlot] = float4One - fadingOut;
+        output = readBothSlots (input);
+    }
+    else if (zeroDelay)
+    {
+        output = slotWeight[1] * input + slotWeight[0] * input;
+    }
+    else
+    {
+        output = readBothSlots (input);
+    }
+
+    write (input);
+    return output;
+}
+
+Float4 CrossfadeDelay::readBothSlots (Float4 input) noexcept
+{
+    const Float4 first = readSlot (0, input) * slotWeight[0];
+    return readSlot (1, input) * slotWeight[1] + first;
+}
+
+Float4 CrossfadeDelay::readSlot (int slot, Float4 input) noexcept
+{
+    setDelay (slotDelay[slot]);
+
+    // Below one sample the newer frame of the pair is the input not yet written, not the frame
+    // about to be overwritten (which holds the input of a whole line length ago).
+    const Float4 newer = selectLess (gather4 (buffer, readPos), delay, float4One, input);
+    return oneMinusFrac * newer + frac * previous;
+}
+
+void CrossfadeDelay::crossfadeTo (Float4 d) noexcept
+{
+    zeroDelay = isAllZero (d);
+    activeSlot = 1 - activeSlot;
+    slotDelay[activeSlot] = d;
+    slotWeight[activeSlot] = float4Zero;
+    fadeRemaining = fadeLength;
+}
+
+void CrossfadeDelay::jumpToDelay (Float4 d) noexcept
+{
+    zeroDelay = isAllZero (d);
+    slotDelay[activeSlot] = d;
+    slotWeight[activeSlot] = float4One;
+    slotDelay[1 - activeSlot] = d;
+    slotWeight[1 - activeSlot] = float4Zero;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/dsp/FractionalDelay.h"
+
+// A line read through two slots whose weights cross-fade, so that a delay change is heard as a
+// 4096-sample linear fade instead of a jump: the reverb's pre-delay. A slot lane whose delay is
+// below one sample interpolates towards the current input, so a delay of 0 passes the input
+// through while fading as well as once settled.
+class CrossfadeDelay : public FractionalDelay
+{
+public:
+    static constexpr int fadeLength = 4096;
+
+    Float4 tick (Float4 input) noexcept;
+
+    // Fades from the delay heard now to d over the next fadeLength ticks (restarting a running fade).
+    void crossfadeTo (Float4 d) noexcept;
+
+    // d at once, without a fade.
+    void jumpToDelay (Float4 d) noexcept;
+
+    bool isFading() const noexcept { return fadeRemaining > 0; }
+    int getFadeRemaining() const noexcept { return fadeRemaining; }
+    int getActiveSlot() const noexcept { return activeSlot; }
+    Float4 getSlotWeight (int slot) const noexcept { return slotWeight[slot]; }
+    Float4 getSlotDelay (int slot) const noexcept { return slotDelay[slot]; }
+
+    // Weight change per fade tick.
+    Float4 fadeStep { splat (1.0f / (float) fadeLength) };
+
+private:
+    Float4 readSlot (int slot, Float4 input) noexcept;
+    Float4 readBothSlots (Float4 input) noexcept;
+
+    Float4 output {};
+    Float4 slotDelay[2] {};
+    Float4 slotWeight[2] {};
+    int activeSlot = 0;
+    int fadeRemaining = 0;
+    bool zeroDelay = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/dsp/Float4Ops.h"
+
+// A ring of Float4 frames read at a fractional delay per lane, by linear interpolation between
+// the frame at readPos and the one before it. Every block built on it reads before it writes
+// the current input, so a lane whose whole delay is D >= 1 reads the input of D ticks ago.
+// Owns its 16-byte aligned frames, allocates only in resize, and is never copied. A line
+// without frames (not yet sized, or out of memory) ticks silence.
+class FractionalDelay
+{
+public:
+    FractionalDelay() noexcept = default;
+    ~FractionalDelay();
+
+    FractionalDelay (const FractionalDelay&) = delete;
+    FractionalDelay& operator= (const FractionalDelay&) = delete;
+
+    // Gives the line numFrames (at least 1) zeroed frames; the same length only clears it.
+    void resize (int numFrames);
+    void clear() noexcept;
+
+    // Negative lanes become 0. Places readPos and previous for the current writeIndex.
+    void setDelay (Float4 d) noexcept;
+
+    bool hasFrames() const noexcept { return buffer != nullptr; }
+    int getLength() const noexcept { return length; }
+    int getWriteIndex() const noexcept { return writeIndex; }
+    Float4 getDelay() const noexcept { return delay; }
+    Float4 getReadPosition() const noexcept { return readPos; }
+    Float4 getFrac() const noexcept { return frac; }
+    Float4 getFrame (int index) const noexcept { return buffer[index]; }
+
+    // The interpolated read at the delay set last.
+    Float4 readInterpolated() const noexcept
+    {
+        return oneMinusFrac * gather4 (buffer, readPos) + frac * previous;
+    }
+
+    // The interpolated read for a loop that advances by one frame per tick: the frame read
+    // now becomes the older frame of the next tick, so no second gather is needed.
+    Float4 readAndCarry() noexcept
+    {
+        const Float4 current = gather4 (buffer, readPos);
+        const Float4 delayed = oneMinusFrac * current + frac * previous;
+        previous = current;
+        return delayed;
+    }
+
+    void advanceRead() noexcept { readPos = wrapAtLength (readPos + float4One, lengthF); }
+
+    void write (Float4 x) noexcept
+    {
+        buffer[writeIndex] = x;
+        if (++writeIndex == length)
+            writeIndex = 0;
+    }
+
+    // Feedback gain of the loop blocks built on the line.
+    Float4 gain {};
+
+protected:
+    Float4* buffer = nullptr;
+    int length = 0;
+    Float4 lengthF {};
+    int writeIndex = 0;
+    Float4 readPos {};
+    Float4 previous {};
+    Float4 delay {};
+    Float4 frac {};
+    Float4 oneMinusFrac {};
+
+private:
+    void zeroFramesAndApplyDelay() noexcept;
+};
+
+inline void FractionalDelay::setDelay (Float4 d) noexcept
+{
+    delay = selectLessEqual (d, d, float4Zero, float4Zero);
+    const Float4 whole = trunc4 (delay);
+    readPos = wrapBelowZero (splat ((float) writeIndex) - whole, lengthF);
+
+    if (buffer != nullptr)
+        previous = gather4 (buffer, wrapBelowZero (readPos - float4One, lengthF));
+
+    frac = delay - whole;
+    oneMinusFrac = float4One - frac;
+}
