@@ -1,0 +1,169 @@
+#include "engine/dsp/CrossfadeDelay.h"
+#include "tests/engine/dsp/Float4Lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// A signal whose value tells which of the last 32 ticks it came from, so every read of a
+// 16-frame line shows its source.
+float ramp (int tick)
+{
+    return 1.0f + (float) (tick % 32);
+}
+
+// The signal read at a fractional delay by linear interpolation.
+float rampDelayedBy (int tick, float delay)
+{
+    const int whole = (int) delay;
+    const float fraction = delay - (float) whole;
+    return (1.0f - fraction) * ramp (tick - whole) + fraction * ramp (tick - whole - 1);
+}
+
+float blend (float oldWeight, float oldValue, float newValue)
+{
+    return oldWeight * oldValue + (1.0f - oldWeight) * newValue;
+}
+
+class CrossfadeDelayFixture : public ::testing::Test
+{
+protected:
+    CrossfadeDelay line;
+    int tick = 0;
+
+    float next() { return lane0 (line.tick (splat (ramp (tick++)))); }
+};
+
+std::vector<float> impulseResponse (CrossfadeDelay& line, int ticks)
+{
+    std::vector<float> out;
+    for (int t = 0; t < ticks; ++t)
+        out.push_back (lane0 (line.tick (splat (t == 0 ? 1.0f : 0.0f))));
+    return out;
+}
+} // namespace
+
+TEST (CrossfadeDelay, JumpedDelaysReadBeforeWriting)
+{
+    struct Case
+    {
+        float delay;
+        std::vector<float> expected;
+    };
+    const Case table[] = {
+        { 3.0f, { 0, 0, 0, 1, 0, 0 } },
+        { 2.5f, { 0, 0, 0.5f, 0.5f, 0, 0 } },
+        { 0.0f, { 1, 0, 0, 0, 0, 0 } },
+        { 0.5f, { 0.5f, 0.5f, 0, 0, 0, 0 } },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.delay);
+        CrossfadeDelay line;
+        line.resize (8);
+        line.jumpToDelay (splat (row.delay));
+        EXPECT_EQ (impulseResponse (line, 6), row.expected);
+    }
+}
+
+TEST_F (CrossfadeDelayFixture, ZeroDelayPassesTheInputUnchanged)
+{
+    line.resize (8);
+    line.jumpToDelay (splat (0.0f));
+    EXPECT_EQ (lanesOf (line.getSlotWeight (line.getActiveSlot())), splatLanes (1.0f));
+    EXPECT_EQ (lanesOf (line.getSlotWeight (1 - line.getActiveSlot())), splatLanes (0.0f));
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (lanesOf (line.tick (make4 (ramp (i), -ramp (i), 0.25f, 1.0e-30f))),
+                   (std::array<float, 4> { ramp (i), -ramp (i), 0.25f, 1.0e-30f }));
+}
+
+TEST_F (CrossfadeDelayFixture, FadeRunsExactly4096TicksThenTheNewSlotAloneIsHeard)
+{
+    line.resize (64);
+    line.jumpToDelay (splat (2.0f));
+    for (int i = 0; i < 10; ++i)
+        next();
+
+    const int oldSlot = line.getActiveSlot();
+    line.crossfadeTo (splat (5.0f));
+    const int newSlot = line.getActiveSlot();
+    ASSERT_NE (oldSlot, newSlot);
+
+    const float firstExpected = blend (4095.0f / 4096.0f, ramp (tick - 2), ramp (tick - 5));
+    EXPECT_FLOAT_EQ (next(), firstExpected);
+    EXPECT_EQ (lanesOf (line.getSlotWeight (oldSlot)), splatLanes (4095.0f / 4096.0f));
+    EXPECT_EQ (lanesOf (line.getSlotWeight (newSlot)), splatLanes (1.0f / 4096.0f));
+
+    for (int k = 2; k <= CrossfadeDelay::fadeLength; ++k)
+    {
+        const float oldWeight = (float) (CrossfadeDelay::fadeLength - k) / 4096.0f;
+        const float expected = blend (oldWeight, ramp (tick - 2), ramp (tick - 5));
+        ASSERT_NEAR (next(), expected, 1.0e-4f) << "fade tick " << k;
+    }
+
+    EXPECT_FALSE (line.isFading());
+    EXPECT_EQ (lanesOf (line.getSlotWeight (oldSlot)), splatLanes (0.0f));
+    for (int i = 0; i < 10; ++i)
+    {
+        const float expected = ramp (tick - 5);
+        EXPECT_EQ (next(), expected);
+    }
+}
+
+TEST_F (CrossfadeDelayFixture, CrossfadeDuringAFadeRestartsFromTheSlotFadingIn)
+{
+    line.resize (64);
+    line.jumpToDelay (splat (2.0f));
+    line.crossfadeTo (splat (5.0f));
+    for (int i = 0; i < 100; ++i)
+        next();
+
+    const int fadingIn = line.getActiveSlot();
+    line.crossfadeTo (splat (9.0f));
+    next();
+
+    EXPECT_EQ (line.getFadeRemaining(), CrossfadeDelay::fadeLength - 1);
+    EXPECT_EQ (lanesOf (line.getSlotWeight (fadingIn)), splatLanes (4095.0f / 4096.0f));
+    EXPECT_EQ (lanesOf (line.getSlotDelay (1 - fadingIn)), splatLanes (9.0f));
+}
+
+// A slot at delay 0 reads the current input while fading, as the settled line does; reading the
+// line instead would mix in audio from a whole line length ago and click when the fade ends.
+TEST (CrossfadeDelay, FadesToAndFromZeroDelayReadTheCurrentInput)
+{
+    struct Case
+    {
+        float from, to;
+    };
+
+    for (const auto& row : { Case { 5.0f, 0.0f }, Case { 0.0f, 5.0f }, Case { 3.0f, 0.25f } })
+    {
+        SCOPED_TRACE (::testing::Message() << row.from << " -> " << row.to);
+        CrossfadeDelay line;
+        line.resize (16);
+        line.jumpToDelay (splat (row.from));
+
+        int t = 0;
+        for (; t < 40; ++t)
+            line.tick (splat (ramp (t)));
+
+        line.crossfadeTo (splat (row.to));
+        float output = 0.0f;
+        float expected = 0.0f;
+
+        for (int k = 1; k <= CrossfadeDelay::fadeLength + 8; ++k, ++t)
+        {
+            const int fadeLeft = std::max (CrossfadeDelay::fadeLength - k, 0);
+            expected = blend ((float) fadeLeft / 4096.0f, rampDelayedBy (t, row.from), rampDelayedBy (t, row.to));
+            output = lane0 (line.tick (splat (ramp (t))));
+            ASSERT_NEAR (output, expected, 1.0e-4f) << "fade tick " << k;
+        }
+
+        EXPECT_EQ (output, expected);
+    }
+}
