@@ -1,0 +1,70 @@
+#include "engine/dsp/ModulatedDelay.h"
+#include "tests/engine/dsp/Float4Lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<float> impulseResponse (ModulatedDelay& line, int ticks)
+{
+    std::vector<float> out;
+    for (int t = 0; t < ticks; ++t)
+        out.push_back (lane0 (line.tick (splat (t == 0 ? 1.0f : 0.0f))));
+    return out;
+}
+} // namespace
+
+// With the LFO standing at 0.5, the output read sits depth / 2 samples behind the loop's read,
+// which is taken at the whole part of the delay only.
+TEST (ModulatedDelay, OutputReadsTheLoopAtTheWholeDelayPlusTheModulation)
+{
+    struct Case
+    {
+        float delay, depth;
+        std::vector<float> expected;
+    };
+    const Case table[] = {
+        { 3.5f, 0.0f, { 0, 0, 0, 1, 0, 0, 0 } },
+        { 3.0f, 4.0f, { 0, 0, 0, 0, 0, 1, 0 } },
+        { 3.0f, 3.0f, { 0, 0, 0, 0, 0.5f, 0.5f, 0 } },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (::testing::Message() << row.delay << ", depth " << row.depth);
+        ModulatedDelay line;
+        line.resize (64);
+        line.setDelay (splat (row.delay));
+        line.depth = splat (row.depth);
+        EXPECT_EQ (impulseResponse (line, 7), row.expected);
+    }
+}
+
+TEST (ModulatedDelay, InputEntersTheLoopUnscaledAndRecirculatesByTheGain)
+{
+    ModulatedDelay line;
+    line.resize (64);
+    line.setDelay (splat (4.0f));
+    line.gain = splat (0.5f);
+
+    const auto out = impulseResponse (line, 13);
+    EXPECT_EQ (out[4], 1.0f);
+    EXPECT_EQ (out[8], 0.5f);
+    EXPECT_EQ (out[12], 0.25f);
+}
+
+TEST (ModulatedDelay, ClearKeepsTheLfoRunning)
+{
+    ModulatedDelay line;
+    line.resize (64);
+    line.lfo.increment = splat (100.0f);
+    for (int t = 0; t < 10; ++t)
+        line.tick (splat (1.0f));
+
+    line.clear();
+
+    EXPECT_EQ (lanesOf (line.lfo.phase), splatLanes (1000.0f));
+    EXPECT_EQ (lanesOf (line.lowpassState), splatLanes (0.0f));
+}
