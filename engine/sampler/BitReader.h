@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// Reads a PackedSample payload as one bit stream: stream bit k is bit (k mod 8) of byte
+// (k div 8), least significant bit first; values made of several bits are read most
+// significant bit first. Bits are fetched from memory in bulk but never from beyond the
+// payload: past its end the reader yields zeros.
+class BitReader
+{
+public:
+    const std::uint8_t* data = nullptr;
+    std::uint32_t length = 0;
+    std::uint64_t position = 0;
+
+    void reset (const std::uint8_t* payload, std::uint32_t byteLength) noexcept;
+
+    int readBit() noexcept { return (int) readBits (1); }
+    int readWidth() noexcept { return (int) readBits (5); }
+
+    // count 0 .. 32 bits, the first one read becoming the most significant.
+    std::uint32_t readBits (int count) noexcept
+    {
+        if (count <= 0)
+            return 0;
+        if (cachedBits < count)
+            refill();
+
+        const auto value = (std::uint32_t) (cache >> (64 - count));
+        cache <<= count;
+        cachedBits = cachedBits > count ? cachedBits - count : 0;
+        position += (std::uint64_t) count;
+        return value;
+    }
+
+private:
+    // The upcoming stream bits, the next one in the top bit. Only the top cachedBits are
+    // counted; any bits below them are already the stream's true next bits.
+    std::uint64_t cache = 0;
+    int cachedBits = 0;
+    std::uint32_t nextByte = 0;
+
+    void refill() noexcept;
+};

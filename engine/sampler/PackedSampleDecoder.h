@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/sampler/BitReader.h"
+
+#include <cstdint>
+
+// Unpacks one PackedSample frame by frame. The sample's bytes belong to the instrument
+// archive; the decoder only points into them. Runs on the audio thread: no allocation, no
+// locks.
+class PackedSampleDecoder
+{
+public:
+    static constexpr int headerBytes = 16;
+    static constexpr int maxChannels = 2;
+
+    // The 16-byte little-endian header in front of every packed sample.
+    struct Header
+    {
+        std::uint32_t payloadBytes = 0;
+        std::uint32_t frames = 0;
+        std::uint16_t blockFrames = 0;
+        std::uint8_t channels = 0;
+        std::uint8_t bits = 0;
+
+        static Header read (const std::uint8_t* sample) noexcept;
+    };
+
+    // True when a sample of this many bytes can be played safely: a block length above 0,
+    // one or two channels, at least 2 bits of resolution, and a payload inside the file that
+    // holds every bit the frames need, widths included. Checked once when a sample is loaded.
+    static bool canDecode (const std::uint8_t* sample, std::uint32_t sampleBytes) noexcept;
+
+    std::uint32_t frameCount = 0;
+    const std::uint8_t* payload = nullptr;
+    Header header;
+    std::int32_t widths[maxChannels] = {};
+    float scale = 1.0f;
+    BitReader reader;
+
+    void start (const std::uint8_t* sample) noexcept;
+
+    // Writes one value per channel and returns the new frame count; after the last frame it
+    // writes zeros and returns the frame count of the sample.
+    std::uint32_t decodeFrame (float* values) noexcept
+    {
+        if (frameCount >= header.frames)
+        {
+            for (int c = 0; c < channels; ++c)
+                values[c] = 0.0f;
+            return header.frames;
+        }
+
+        if (framesLeftInBlock == 0)
+        {
+            for (int c = 0; c < channels; ++c)
+                widths[c] = reader.readWidth();
+            framesLeftInBlock = header.blockFrames;
+        }
+        --framesLeftInBlock;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            // The magnitude bits and the sign bit in one read: sign in the lowest bit.
+            const std::uint32_t bits = reader.readBits (widths[c] + 1);
+            auto magnitude = (std::int32_t) (bits >> 1);
+            if ((bits & 1u) != 0)
+                magnitude = -magnitude;
+            values[c] = (float) magnitude / scale;
+        }
+        return ++frameCount;
+    }
+
+private:
+    int channels = 0;
+    std::uint32_t framesLeftInBlock = 0;
+};
