@@ -1,12 +1,14 @@
 #include "engine/LinearSmoother.h"
 
+#include "engine/dsp/Float4Ops.h"
+
 void LinearSmoother::setTarget (float x) noexcept
 {
     if (x == target)
         return;
 
     target = x;
-    targetVector.v = _mm_set1_ps (x);
+    targetVector = splat (x);
 
     // A zero-length ramp (an empty host block) has nothing to spread the change over:
     // the new target is simply the output from the next call on.
@@ -37,7 +39,7 @@ Float4 LinearSmoother::nextVector() noexcept
 
     --countdown;
     current += step;
-    return Float4 { _mm_set1_ps (current) };
+    return splat (current);
 }
 
 void LinearSmoother::jumpToTarget() noexcept
@@ -51,6 +53,6 @@ void LinearSmoother::jumpTo (float x) noexcept
 {
     rampLength = 256;
     target = x;
-    targetVector.v = _mm_set1_ps (x);
+    targetVector = splat (x);
     jumpToTarget();
 }
