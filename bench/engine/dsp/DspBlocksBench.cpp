@@ -21,6 +21,26 @@ void finish (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
+// Ticks the block once per iteration on a slowly moving input.
+template <typename Block>
+void tickEveryIteration (benchmark::State& state, Block& block)
+{
+    Float4 x = splat (0.1f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (block.tick (nextInput (x)));
+    finish (state);
+}
+
+// A loop sized and damped as in the reverb at 44.1 kHz, with a 2 s decay.
+void prepareLoop (DampedComb& comb, int frames, Float4 delay)
+{
+    comb.resize (frames);
+    comb.sampleRate = splat (44100.0f);
+    comb.setDelay (delay);
+    comb.setDampingFrequency (splat (8000.0f));
+    comb.setDecayTime (splat (2.0f));
+}
+
 void BM_MultiTapDelayFiveEntries (benchmark::State& state)
 {
     MultiTapDelay taps;
@@ -32,10 +52,7 @@ void BM_MultiTapDelayFiveEntries (benchmark::State& state)
         taps.tapGains[e] = splat (0.3f);
     }
 
-    Float4 x = splat (0.1f);
-    for (auto _ : state)
-        benchmark::DoNotOptimize (taps.tick (nextInput (x)));
-    finish (state);
+    tickEveryIteration (state, taps);
 }
 
 void BM_CrossfadeDelay (benchmark::State& state)
@@ -63,24 +80,14 @@ void BM_CrossfadeDelay (benchmark::State& state)
 void BM_DampedComb (benchmark::State& state)
 {
     DampedComb comb;
-    comb.resize (8644);
-    comb.sampleRate = splat (44100.0f);
-    comb.setDelay (make4 (1557.3f, 1617.8f, 1491.1f, 1422.6f));
-    comb.setDampingFrequency (splat (8000.0f));
-    comb.setDecayTime (splat (2.0f));
-
-    Float4 x = splat (0.1f);
-    for (auto _ : state)
-        benchmark::DoNotOptimize (comb.tick (nextInput (x)));
-    finish (state);
+    prepareLoop (comb, 8644, make4 (1557.3f, 1617.8f, 1491.1f, 1422.6f));
+    tickEveryIteration (state, comb);
 }
 
 void BM_DampedCombDecayRamp (benchmark::State& state)
 {
     DampedComb comb;
-    comb.resize (8644);
-    comb.sampleRate = splat (44100.0f);
-    comb.setDelay (splat (1557.3f));
+    prepareLoop (comb, 8644, splat (1557.3f));
 
     Float4 seconds = splat (1.0f);
     Float4 x = splat (0.1f);
@@ -106,18 +113,10 @@ void BM_SineLfo (benchmark::State& state)
 void BM_ModulatedDelay (benchmark::State& state)
 {
     ModulatedDelay line;
-    line.resize (22050);
-    line.sampleRate = splat (44100.0f);
-    line.setDelay (make4 (1031.2f, 997.4f, 1100.9f, 1010.0f));
-    line.setDampingFrequency (splat (8000.0f));
-    line.setDecayTime (splat (2.0f));
+    prepareLoop (line, 22050, make4 (1031.2f, 997.4f, 1100.9f, 1010.0f));
     line.depth = splat (160.0f);
     line.lfo.increment = make4 (0.3f, 0.31f, 0.32f, 0.33f);
-
-    Float4 x = splat (0.1f);
-    for (auto _ : state)
-        benchmark::DoNotOptimize (line.tick (nextInput (x)));
-    finish (state);
+    tickEveryIteration (state, line);
 }
 
 // range(0): 0 at rest, 1 with a frequency ramp always running (coefficients redesigned every tick).

@@ -36,14 +36,6 @@ protected:
 
     float next() { return lane0 (line.tick (splat (ramp (tick++)))); }
 };
-
-std::vector<float> impulseResponse (CrossfadeDelay& line, int ticks)
-{
-    std::vector<float> out;
-    for (int t = 0; t < ticks; ++t)
-        out.push_back (lane0 (line.tick (splat (t == 0 ? 1.0f : 0.0f))));
-    return out;
-}
 } // namespace
 
 TEST (CrossfadeDelay, JumpedDelaysReadBeforeWriting)

@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
-// Lane access and bit patterns for comparing Float4 results exactly.
+// Lane access, bit patterns and impulse responses for comparing Float4 results exactly.
 inline std::array<float, 4> lanesOf (Float4 a)
 {
     std::array<float, 4> lanes;
@@ -24,4 +25,14 @@ inline std::uint32_t bitsOf (float x)
 inline std::array<float, 4> splatLanes (float x)
 {
     return { x, x, x, x };
+}
+
+// Lane 0 of a block's output for a unit impulse at tick 0 followed by silence.
+template <typename Block>
+std::vector<float> impulseResponse (Block& block, int ticks)
+{
+    std::vector<float> out;
+    for (int t = 0; t < ticks; ++t)
+        out.push_back (lane0 (block.tick (splat (t == 0 ? 1.0f : 0.0f))));
+    return out;
 }

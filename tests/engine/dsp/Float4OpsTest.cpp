@@ -22,6 +22,17 @@ void expectSplatOf (Float4 result, float expected)
     for (float lane : lanesOf (result))
         EXPECT_EQ (bitsOf (lane), bitsOf (expected)) << lane << " vs " << expected;
 }
+
+// Each row's input splatted through the function gives exactly the row's value in every lane.
+template <std::size_t rows>
+void expectWorkedValues (Float4 (*function) (Float4), const WorkedValue (&table)[rows])
+{
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.input);
+        expectSplatOf (function (splat (row.input)), row.expected);
+    }
+}
 } // namespace
 
 TEST (Float4Ops, ExpWorkedValuesAndSaturation)
@@ -38,11 +49,7 @@ TEST (Float4Ops, ExpWorkedValuesAndSaturation)
         { -100.0f, 0.0f },
     };
 
-    for (const auto& row : table)
-    {
-        SCOPED_TRACE (row.input);
-        expectSplatOf (exp4 (splat (row.input)), row.expected);
-    }
+    expectWorkedValues (exp4, table);
 }
 
 TEST (Float4Ops, DecibelsToGainWorkedValues)
@@ -54,11 +61,7 @@ TEST (Float4Ops, DecibelsToGainWorkedValues)
         { -60.0f, 0.0009999999f },
     };
 
-    for (const auto& row : table)
-    {
-        SCOPED_TRACE (row.input);
-        expectSplatOf (dbToGain4 (splat (row.input)), row.expected);
-    }
+    expectWorkedValues (dbToGain4, table);
 }
 
 TEST (Float4Ops, LogOfOneIsZeroAndNonPositiveLanesAreAllBitsOne)
@@ -180,11 +183,7 @@ TEST (Float4Ops, TruncationTowardZeroAndItsOutOfRangeValue)
         { quietNaN, -2147483648.0f },
     };
 
-    for (const auto& row : table)
-    {
-        SCOPED_TRACE (row.input);
-        expectSplatOf (trunc4 (splat (row.input)), row.expected);
-    }
+    expectWorkedValues (trunc4, table);
 }
 
 TEST (Float4Ops, MinAndMaxGiveTheSecondArgumentForNaN)

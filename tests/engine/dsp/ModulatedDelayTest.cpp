@@ -5,17 +5,6 @@
 
 #include <vector>
 
-namespace
-{
-std::vector<float> impulseResponse (ModulatedDelay& line, int ticks)
-{
-    std::vector<float> out;
-    for (int t = 0; t < ticks; ++t)
-        out.push_back (lane0 (line.tick (splat (t == 0 ? 1.0f : 0.0f))));
-    return out;
-}
-} // namespace
-
 // With the LFO standing at 0.5, the output read sits depth / 2 samples behind the loop's read,
 // which is taken at the whole part of the delay only.
 TEST (ModulatedDelay, OutputReadsTheLoopAtTheWholeDelayPlusTheModulation)

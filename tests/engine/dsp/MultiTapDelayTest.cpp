@@ -7,7 +7,8 @@
 
 namespace
 {
-std::vector<float> impulseResponse (MultiTapDelay& taps, int ticks)
+// The impulse response, checking that the output is the same in all four lanes.
+std::vector<float> monoImpulseResponse (MultiTapDelay& taps, int ticks)
 {
     std::vector<float> out;
     for (int t = 0; t < ticks; ++t)
@@ -42,7 +43,7 @@ TEST (MultiTapDelay, SumsEveryLaneTapOfEveryEntryInAllLanes)
 
     // Lane taps: 1@1, 2@2, 3@3, 4@4, 10@2, 20 split over 5 and 6, 0.5@1.
     const std::vector<float> expected { 0, 1.5f, 12, 3, 4, 10, 10, 0 };
-    EXPECT_EQ (impulseResponse (taps, 8), expected);
+    EXPECT_EQ (monoImpulseResponse (taps, 8), expected);
 }
 
 TEST (MultiTapDelay, ZeroDelayTapReadsTheInputOfOneLineLengthAgo)
@@ -54,5 +55,5 @@ TEST (MultiTapDelay, ZeroDelayTapReadsTheInputOfOneLineLengthAgo)
     taps.tapGains[0] = make4 (1, 0, 0, 0);
 
     const std::vector<float> expected { 0, 0, 0, 0, 1, 0 };
-    EXPECT_EQ (impulseResponse (taps, 6), expected);
+    EXPECT_EQ (monoImpulseResponse (taps, 6), expected);
 }
