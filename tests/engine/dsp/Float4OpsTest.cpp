@@ -309,3 +309,79 @@ TEST (Float4Ops, ConstantSplatsHoldTheirValues)
     EXPECT_EQ (lanesOf (float4Quarter), splatLanes (0.25f));
     EXPECT_EQ (lanesOf (float4Point707), splatLanes (0.707f));
 }
+
+//==============================================================================
+namespace
+{
+constexpr float untouched = -123.0f;
+
+struct LayoutCase
+{
+    int code;
+    std::vector<float> channels;
+};
+
+std::vector<float> laneZeroOf (const std::vector<Float4>& frames)
+{
+    std::vector<float> values;
+    for (const auto& frame : frames)
+        values.push_back (lane0 (frame));
+    return values;
+}
+} // namespace
+
+TEST (Float4Ops, SpreadToLayoutWritesEachLayoutsChannels)
+{
+    const float left = 0.8f;
+    const float right = 0.2f;
+    const float mid = (left + right) * 0.5f;
+    const float front = left * 0.5f + mid * 0.5f;
+    const float frontRight = right * 0.5f + mid * 0.5f;
+    const float quarter = (left + right) * 0.25f;
+
+    const LayoutCase table[] = {
+        { 0, { (left + right) * 0.707f, untouched } },
+        { 1, { left, right, untouched } },
+        { 2, { untouched } },
+        { 3, { left * 0.5f + quarter, right * 0.5f + quarter, left, right, untouched } },
+        { 4, { front, frontRight, mid, left, right, untouched } },
+        { 5, { front, frontRight, mid, mid, left, right, untouched } },
+        { 6, { untouched } },
+        { 7, { front, frontRight, mid, mid, left, right, left * 0.707f, right * 0.707f, untouched } },
+    };
+
+    const Float4 source[] = { splat (left), splat (right) };
+    for (const auto& row : table)
+    {
+        std::vector<Float4> destination (9, splat (untouched));
+        spreadToLayout (source, destination.data(), row.code);
+        destination.resize (row.channels.size());
+        EXPECT_EQ (laneZeroOf (destination), row.channels) << "layout " << row.code;
+    }
+}
+
+TEST (Float4Ops, DownmixFromLayoutFoldsEachLayoutIntoAPair)
+{
+    // Channel c of the source holds 1 + c, so every fold shows which channels it read.
+    const LayoutCase table[] = {
+        { 0, { 1.0f * 0.707f, 1.0f * 0.707f } },
+        { 1, { 1.0f, 2.0f } },
+        { 2, { untouched, untouched } },
+        { 3, { (3.0f + 1.0f) * 0.5f, (4.0f + 2.0f) * 0.5f } },
+        { 4, { (4.0f + 3.0f) * 0.707f + 1.0f, (5.0f + 3.0f) * 0.707f + 2.0f } },
+        { 5, { (5.0f + 3.0f) * 0.707f + 1.0f, (6.0f + 3.0f) * 0.707f + 2.0f } },
+        { 6, { untouched, untouched } },
+        { 7, { ((5.0f + 3.0f) + 7.0f) * 0.5f + 1.0f, ((6.0f + 3.0f) + 8.0f) * 0.5f + 2.0f } },
+    };
+
+    std::vector<Float4> source;
+    for (int c = 0; c < 8; ++c)
+        source.push_back (splat (1.0f + (float) c));
+
+    for (const auto& row : table)
+    {
+        std::vector<Float4> destination (2, splat (untouched));
+        downmixFromLayout (source.data(), destination.data(), row.code);
+        EXPECT_EQ (laneZeroOf (destination), row.channels) << "layout " << row.code;
+    }
+}
