@@ -3,6 +3,8 @@
 #include "engine/LinearSmoother.h"
 #include "engine/ParameterTable.h"
 #include "engine/dsp/Float4.h"
+#include "engine/sampler/InstrumentBuilder.h"
+#include "engine/sampler/QVSampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,8 +64,12 @@ public:
     std::atomic<int> roomIndex { 0 };
     std::atomic<int> reverbPresetIndex { 0 };
 
-    // Engine stages, in construction order, each arriving with its own stage: the instrument
-    // (instrumentBuilder, sampler), the five rooms, the reverb and the master section.
+    // Engine stages, in construction order: the instrument, then (arriving with their own
+    // stages) the five rooms, the reverb and the master section.
+    // Built on the host thread at construction; then read by the audio thread only.
+    InstrumentBuilder instrumentBuilder { sampler };
+    // Audio thread, and prepareToPlay; the editor takes its padTriggered flags.
+    QVSampler sampler;
 
     // Audio thread, and prepareToPlay.
     LinearSmoother masterGain;
@@ -75,6 +81,10 @@ private:
     void addHostParameters();
     float parameterValue (int index) const noexcept;
     static float masterGainFor (float masterVolume) noexcept;
+    void writePadSettings() noexcept;
+    void renderInstrument (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
+    void passMidiToSampler (juce::MidiBufferIterator& event, juce::MidiBufferIterator end, int sliceStart,
+                            int sliceEnd, bool isLastSlice) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
 

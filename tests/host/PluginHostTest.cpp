@@ -116,6 +116,19 @@ TEST (HostedPlimProcessing, ProcessesBlocksOfEverySizeAtCommonRates)
     }
 }
 
+TEST_F (HostedPlim, NoteOnSoundsFromItsSampleOffset)
+{
+    plugin->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (10, 62, (juce::uint8) 127), 200);
+    plugin->processBlock (buffer, midi);
+
+    EXPECT_EQ (buffer.getMagnitude (0, 200), 0.0f);
+    EXPECT_GT (buffer.getMagnitude (200, 312), 0.0f);
+    EXPECT_TRUE (allFinite (buffer));
+}
+
 TEST_F (HostedPlim, StateSurvivesASaveAndRestoreIntoAnotherInstance)
 {
     juce::MemoryBlock saved;
