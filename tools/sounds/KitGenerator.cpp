@@ -33,6 +33,38 @@ double likenessToEarlier (const std::vector<double>& candidate, const std::vecto
     return likeness;
 }
 
+std::vector<size_t> brightestLast (const std::vector<double>& brightness)
+{
+    std::vector<size_t> order (brightness.size());
+    std::iota (order.begin(), order.end(), size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b) { return brightness[a] < brightness[b]; });
+    return order;
+}
+
+// The takes in the given order, their peaks rising evenly to the loudest.
+std::vector<FinishedTake> storedInOrder (const std::vector<Take>& takes, const std::vector<size_t>& order)
+{
+    const auto count = static_cast<int> (order.size());
+    std::vector<FinishedTake> finished;
+    for (int rank = 0; rank < count; ++rank)
+    {
+        const auto stepsBelowLoudest = count > 1 ? static_cast<double> (count - 1 - rank) / (count - 1) : 0.0;
+        const auto peak = KitGenerator::loudestPeakDecibels - KitGenerator::levelRangeDecibels * stepsBelowLoudest;
+        const auto& take = takes[order[static_cast<size_t> (rank)]];
+        finished.push_back ({ take.channelCount(), TakeFinisher::quantise (take, peak) });
+    }
+    return finished;
+}
+
+std::vector<double> mixedDown (const FinishedTake& take)
+{
+    const auto channels = static_cast<size_t> (take.channels);
+    std::vector<double> sum (take.interleaved.size() / channels, 0.0);
+    for (size_t i = 0; i < take.interleaved.size(); ++i)
+        sum[i / channels] += take.interleaved[i] / 32767.0;
+    return sum;
+}
+
 // The least alike of a few performances at the same strength; the first that is unlike
 // every earlier take is kept at once.
 Take distinctPerformance (const PadRecipe& recipe, double strength, RandomSource& random,
@@ -72,17 +104,19 @@ std::vector<FinishedTake> KitGenerator::padTakes (const PadSound& pad, int padIn
         brightness.push_back (SpectrumAnalyser::centroid (sums.back()));
     }
 
-    std::vector<size_t> order (takes.size());
-    std::iota (order.begin(), order.end(), size_t { 0 });
-    std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b) { return brightness[a] < brightness[b]; });
-
+    // Storing a take at its level moves its measured brightness a little; takes that swap
+    // places that way are ordered again by what is stored.
     std::vector<FinishedTake> finished;
-    for (int rank = 0; rank < count; ++rank)
+    for (int round = 0; round < reorderingRounds; ++round)
     {
-        const auto stepsBelowLoudest = count > 1 ? static_cast<double> (count - 1 - rank) / (count - 1) : 0.0;
-        const auto peak = loudestPeakDecibels - levelRangeDecibels * stepsBelowLoudest;
-        const auto& take = takes[order[static_cast<size_t> (rank)]];
-        finished.push_back ({ take.channelCount(), TakeFinisher::quantise (take, peak) });
+        const auto order = brightestLast (brightness);
+        finished = storedInOrder (takes, order);
+        std::vector<double> stored (takes.size());
+        for (size_t rank = 0; rank < order.size(); ++rank)
+            stored[order[rank]] = SpectrumAnalyser::centroid (mixedDown (finished[rank]));
+        if (brightestLast (stored) == order)
+            break;
+        brightness = stored;
     }
     return finished;
 }

@@ -26,6 +26,7 @@ constexpr double loudestPeakDecibels = -0.5;
 constexpr double mostAlike = 0.9;
 constexpr int alikeLagFrames = 44;
 constexpr int attemptsPerTake = 8;
+constexpr int reorderingRounds = 4;
 
 // The pad's takes, softest first: ordered by brightness, their levels rising with it, as an
 // object sounds both louder and brighter the harder it is struck.

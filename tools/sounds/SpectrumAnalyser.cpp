@@ -80,9 +80,12 @@ std::vector<double> SpectrumAnalyser::powerSpectrum (const std::vector<double>& 
 double SpectrumAnalyser::centroid (const std::vector<double>& signal)
 {
     const auto power = powerSpectrum (signal);
+    const auto floor = *std::max_element (power.begin(), power.end()) * 1.0e-6;
     double weighted = 0.0, total = 0.0;
     for (size_t i = 0; i < power.size(); ++i)
     {
+        if (power[i] < floor)
+            continue;
         const auto magnitude = std::sqrt (power[i]);
         weighted += magnitude * binFrequency (i, power.size());
         total += magnitude;

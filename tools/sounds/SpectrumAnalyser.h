@@ -9,7 +9,8 @@ namespace SpectrumAnalyser
 // Power per FFT bin from 0 Hz to half the sample rate.
 std::vector<double> powerSpectrum (const std::vector<double>& signal);
 
-// Magnitude-weighted mean frequency in Hz.
+// Magnitude-weighted mean frequency in Hz of the bins within 60 dB of the strongest, so
+// that the noise floor of a quiet take does not count as brightness.
 double centroid (const std::vector<double>& signal);
 
 // Share of the total power between each pair of neighbouring edges (in Hz).
