@@ -1,0 +1,157 @@
+#include "ActionIcons.h"
+
+#include "IconShapes.h"
+
+#include <cmath>
+
+namespace
+{
+using S = IconShapes;
+
+// Short strokes fanning out from a point: the mark of a hit.
+juce::Path burst (juce::Point<float> centre, float fromRadius, float toRadius, std::initializer_list<float> angles)
+{
+    juce::Path lines;
+    for (const auto angle : angles)
+    {
+        lines.startNewSubPath (centre.getPointOnCircumference (fromRadius, angle));
+        lines.lineTo (centre.getPointOnCircumference (toRadius, angle));
+    }
+    return lines;
+}
+
+float degrees (float value)
+{
+    return juce::degreesToRadians (value);
+}
+} // namespace
+
+void ActionIcons::drawStickOnEdge (const IconPen& pen)
+{
+    const float centreX = 36.0f, top = 38.0f, bottom = 55.0f, radiusX = 21.0f, radiusY = 6.5f;
+    pen.shape (S::cylinderWall (centreX, top, bottom, radiusX, radiusY), pen.accent());
+    pen.detail (S::frontArc (centreX, top + 4.0f, radiusX, radiusY));
+    pen.shape (S::ellipse (centreX, top, radiusX, radiusY), pen.paper());
+
+    const juce::Point<float> contact (56.5f, 36.0f);
+    pen.shape (S::rod (contact, { 71.0f, 18.5f }, 4.0f), pen.deepAccent());
+    pen.line (burst (contact, 4.5f, 9.0f, { degrees (95.0f), degrees (130.0f), degrees (165.0f) }));
+}
+
+void ActionIcons::drawFingerSnap (const IconPen& pen)
+{
+    // A hand seen from the side: the other fingers folded into the palm, the middle finger
+    // bent up to press against the thumb's tip, just before the snap.
+    pen.shape (S::roundedBox (44.0f, 45.0f, 10.0f, 7.0f, 3.5f), pen.accent());
+    pen.shape (S::roundedBox (43.0f, 51.5f, 9.5f, 6.5f, 3.25f), pen.accent());
+    pen.shape (S::bentRod ({ 45.0f, 44.0f }, { 53.0f, 40.0f }, { 50.0f, 29.0f }, 7.0f), pen.accent());
+    pen.shape (S::roundedBox (23.0f, 38.0f, 25.0f, 23.0f, 9.0f), pen.accent());
+    pen.shape (S::bentRod ({ 30.0f, 46.0f }, { 36.0f, 33.0f }, { 46.5f, 28.5f }, 7.5f), pen.accent());
+
+    pen.line (burst ({ 51.0f, 27.0f }, 6.0f, 11.0f, { degrees (15.0f), degrees (50.0f), degrees (85.0f) }));
+}
+
+void ActionIcons::drawHand (const IconPen& pen, const juce::AffineTransform& placement, bool thumbOnLeft)
+{
+    // A palm facing the viewer, 15 wide and 34 tall, its wrist at the origin.
+    const float side = thumbOnLeft ? -1.0f : 1.0f;
+    pen.shape (S::transformed (S::rod ({ side * 4.0f, -12.0f }, { side * 12.0f, -21.0f }, 6.0f), placement), pen.accent());
+    pen.shape (S::transformed (S::roundedBox (-7.5f, -34.0f, 15.0f, 34.0f, 7.0f), placement), pen.accent());
+
+    juce::Path fingers;
+    for (const float x : { -2.5f, 2.5f })
+        fingers.addPath (S::segment (x, -33.0f, x, -24.0f));
+    pen.detail (S::transformed (fingers, placement));
+}
+
+void ActionIcons::drawHandClap (const IconPen& pen)
+{
+    const auto tilt = degrees (16.0f);
+    drawHand (pen, juce::AffineTransform::rotation (tilt).translated (28.0f, 61.0f), true);
+    drawHand (pen, juce::AffineTransform::rotation (-tilt).translated (52.0f, 61.0f), false);
+    pen.line (burst ({ 40.0f, 29.0f }, 6.0f, 11.0f, { degrees (-40.0f), degrees (0.0f), degrees (40.0f) }));
+}
+
+void ActionIcons::drawPaperScratch (const IconPen& pen)
+{
+    const auto tilt = juce::AffineTransform::rotation (degrees (-7.0f), 40.0f, 40.0f);
+    const float left = 25.0f, top = 19.0f, right = 55.0f, bottom = 61.0f, fold = 9.0f;
+
+    pen.shape (S::transformed (S::polygon ({ { left, top }, { right - fold, top }, { right, top + fold },
+                                             { right, bottom }, { left, bottom } }),
+                               tilt),
+               pen.paper());
+    pen.shape (S::transformed (S::polygon ({ { right - fold, top }, { right - fold, top + fold }, { right, top + fold } }),
+                               tilt),
+               pen.accent());
+
+    juce::Path writing;
+    writing.addPath (S::segment (left + 5.0f, top + 7.0f, right - fold - 4.0f, top + 7.0f));
+    writing.addPath (S::segment (left + 5.0f, top + 12.0f, right - 6.0f, top + 12.0f));
+    pen.detail (S::transformed (writing, tilt));
+
+    juce::Path scratch;
+    scratch.startNewSubPath (left + 4.0f, top + 24.0f);
+    const float zigzag[][2] = { { 30.0f, 33.0f }, { 35.0f, 54.0f }, { 39.0f, 37.0f }, { 43.0f, 56.0f },
+                                { 47.0f, 40.0f }, { 51.0f, 55.0f } };
+    for (const auto& corner : zigzag)
+        scratch.lineTo (corner[0], corner[1]);
+    pen.line (S::transformed (scratch, tilt));
+}
+
+void ActionIcons::drawToyDrum (const IconPen& pen)
+{
+    const float centreX = 40.0f, top = 37.0f, bottom = 54.0f, radiusX = 19.0f, radiusY = 6.0f;
+    pen.shape (S::cylinderWall (centreX, top, bottom, radiusX, radiusY), pen.accent());
+
+    // The drum's lacing: a zigzag between the two hoops, following the wall's curve.
+    const float upper = top + 4.0f, lower = bottom - 3.0f;
+    juce::Path lacing;
+    const int corners = 9;
+    for (int i = 0; i < corners; ++i)
+    {
+        const float u = -1.0f + 2.0f * (float) i / (float) (corners - 1);
+        const float x = centreX + radiusX * 0.92f * u;
+        const float sag = radiusY * std::sqrt (juce::jmax (0.0f, 1.0f - u * u));
+        const float y = (i % 2 == 0 ? upper : lower) + sag;
+        if (i == 0)
+            lacing.startNewSubPath (x, y);
+        else
+            lacing.lineTo (x, y);
+    }
+    pen.detail (lacing);
+    pen.detail (S::frontArc (centreX, upper, radiusX, radiusY));
+    pen.detail (S::frontArc (centreX, lower, radiusX, radiusY));
+    pen.shape (S::ellipse (centreX, top, radiusX, radiusY), pen.paper());
+
+    for (const auto& [head, end] : { std::pair (juce::Point<float> (24.0f, 20.0f), juce::Point<float> (48.0f, 35.0f)),
+                                     std::pair (juce::Point<float> (56.0f, 20.0f), juce::Point<float> (32.0f, 35.0f)) })
+    {
+        pen.shape (S::rod (head, end, 3.0f), pen.deepAccent());
+        pen.shape (S::ellipse (head.x, head.y, 3.0f, 3.0f), pen.paper());
+    }
+}
+
+void ActionIcons::drawFloorStomp (const IconPen& pen)
+{
+    juce::Path boot;
+    boot.startNewSubPath (23.0f, 55.0f);
+    boot.lineTo (23.0f, 22.0f);
+    boot.lineTo (37.0f, 22.0f);
+    boot.lineTo (38.0f, 37.0f);
+    boot.quadraticTo (40.0f, 41.0f, 50.0f, 42.0f);
+    boot.quadraticTo (60.0f, 43.5f, 60.0f, 50.0f);
+    boot.lineTo (60.0f, 55.0f);
+    boot.closeSubPath();
+    pen.shape (boot, pen.accent());
+    pen.detail (S::segment (23.0f, 27.0f, 37.3f, 27.0f));
+    pen.shape (S::roundedBox (21.0f, 54.0f, 41.0f, 5.0f, 2.0f), pen.deepAccent());
+
+    pen.line (S::segment (11.0f, 61.5f, 69.0f, 61.5f));
+    juce::Path impact;
+    impact.addPath (S::segment (17.0f, 57.0f, 12.0f, 53.0f));
+    impact.addPath (S::segment (16.0f, 51.0f, 13.0f, 46.0f));
+    impact.addPath (S::segment (65.0f, 57.0f, 70.0f, 53.0f));
+    impact.addPath (S::segment (66.0f, 51.0f, 69.0f, 46.0f));
+    pen.line (impact);
+}
