@@ -37,7 +37,9 @@ Take HandClapRecipe::perform (double strength, RandomSource& random) const
     {
         const auto last = b == bursts - 1;
         NoiseBurst slap (0.0002, last ? random.range (0.012, 0.02) : random.range (0.005, 0.009));
-        slap.through (Biquad::bandPass (centre * random.vary (1.0, 0.08), q)).through (Biquad::highPass (500.0, 0.7));
+        slap.through (Biquad::bandPass (centre * random.vary (1.0, 0.08), q))
+            .through (Biquad::highPass (500.0, 0.7))
+            .through (Biquad::lowPass (byStrength (4000.0, 7000.0, strength), 0.7));
         const auto gain = last ? 1.0 : random.range (0.55, 0.9);
         addToBoth (take, slap, time, sharedShare * gain, ownShare * gain, random);
         if (! last)
@@ -46,7 +48,7 @@ Take HandClapRecipe::perform (double strength, RandomSource& random) const
 
     // The room's quick answer, different at each microphone.
     NoiseBurst tail (0.003, random.range (0.09, 0.16));
-    tail.through (Biquad::bandPass (centre * 0.9, 0.9));
+    tail.through (Biquad::bandPass (centre * 0.9, 0.9)).through (Biquad::lowPass (5000.0, 0.7));
     addToBoth (take, tail, time, 0.05, byStrength (0.2, 0.3, strength), random);
     return take;
 }

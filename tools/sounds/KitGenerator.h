@@ -17,7 +17,8 @@ struct FinishedTake
 namespace KitGenerator
 {
 // The quietest take's peak lies this far below the loudest one's.
-constexpr double levelRangeDecibels = 20.0;
+// The engine's velocity curve adds its own range on top.
+constexpr double levelRangeDecibels = 12.0;
 constexpr double loudestPeakDecibels = -0.5;
 
 // A performance that sounds too much like an earlier take of its pad is played again, as a

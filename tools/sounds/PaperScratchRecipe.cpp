@@ -48,6 +48,7 @@ Take PaperScratchRecipe::perform (double strength, RandomSource& random) const
     {
         auto rustle = Biquad::bandPass (grain, 0.7);
         auto lowCut = Biquad::highPass (800.0, 0.7);
+        auto highCut = Biquad::lowPass (byStrength (6000.0, 10000.0, strength), 0.7);
         auto snap = Biquad::bandPass (crackleTone, 2.0);
         std::vector<double> crackles (channel.size(), 0.0);
         for (auto t : crackleTimes)
@@ -59,7 +60,7 @@ Take PaperScratchRecipe::perform (double strength, RandomSource& random) const
         for (size_t i = 0; i < channel.size(); ++i)
         {
             const auto noise = i < envelope.size() ? random.bipolar() * envelope[i] : 0.0;
-            channel[i] = lowCut.process (rustle.process (noise)) + byStrength (0.8, 1.5, strength) * snap.process (crackles[i]);
+            channel[i] = highCut.process (lowCut.process (rustle.process (noise)) + byStrength (0.8, 1.5, strength) * snap.process (crackles[i]));
         }
     }
     return take;
