@@ -8,6 +8,7 @@
 #include "CardPartsDrawer.h"
 #include "ControlPartsDrawer.h"
 #include "DesignLanguage.h"
+#include "EditorLayout.h"
 #include "HouseholdIcons.h"
 #include "KnobDrawer.h"
 
@@ -20,7 +21,7 @@ constexpr int iconSize = 80;
 void writeBackground (ArtWriter& writer, const DesignLanguage& design)
 {
     const BackgroundDrawer background (design);
-    writer.write ("bg", 1000, 335, [&] (ArtCanvas& canvas) { background.draw (canvas); }, ArtWriter::Alpha::drop);
+    writer.write ("bg", EditorLayout::width, EditorLayout::height, [&] (ArtCanvas& canvas) { background.draw (canvas); }, ArtWriter::Alpha::drop);
 }
 
 void writeKnobs (ArtWriter& writer, const DesignLanguage& design)

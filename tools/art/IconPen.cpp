@@ -40,8 +40,3 @@ juce::Colour IconPen::paper() const
 {
     return design.palette.face;
 }
-
-juce::Colour IconPen::ink() const
-{
-    return design.palette.iconInk;
-}

@@ -19,7 +19,6 @@ public:
     juce::Colour accent() const;
     juce::Colour deepAccent() const;
     juce::Colour paper() const;
-    juce::Colour ink() const;
 
 private:
     juce::Graphics& g;
