@@ -24,7 +24,12 @@ public:
         if (count <= 0)
             return 0;
         if (cachedBits < count)
-            refill();
+        {
+            if ((std::uint64_t) nextByte + 8 <= length)
+                refillWord();
+            else
+                refillTail();
+        }
 
         const auto value = (std::uint32_t) (cache >> (64 - count));
         cache <<= count;
@@ -40,5 +45,28 @@ private:
     int cachedBits = 0;
     std::uint32_t nextByte = 0;
 
-    void refill() noexcept;
+    // Tops the cache up with the next whole bytes from an 8-byte load.
+    void refillWord() noexcept
+    {
+        cache |= loadInStreamOrder (data + nextByte) >> cachedBits;
+        const int wholeBytes = (64 - cachedBits) / 8;
+        nextByte += (std::uint32_t) wholeBytes;
+        cachedBits += 8 * wholeBytes;
+    }
+
+    // Near the end of the payload: byte by byte, up to its last byte.
+    void refillTail() noexcept;
+
+    // Eight payload bytes as one word in stream order: stream bit 0 lands in the top bit.
+    static std::uint64_t loadInStreamOrder (const std::uint8_t* p) noexcept
+    {
+        std::uint64_t word = 0;
+        for (int b = 0; b < 8; ++b)
+            word = (word << 8) | p[b];
+
+        word = ((word >> 1) & 0x5555555555555555ull) | ((word & 0x5555555555555555ull) << 1);
+        word = ((word >> 2) & 0x3333333333333333ull) | ((word & 0x3333333333333333ull) << 2);
+        word = ((word >> 4) & 0x0f0f0f0f0f0f0f0full) | ((word & 0x0f0f0f0f0f0f0f0full) << 4);
+        return word;
+    }
 };

@@ -32,9 +32,13 @@ public:
     bool playing = false;
     float rate = 1.0f;
     double position = 0.0;
+    // Packed sources are decoded a batch of frames ahead: window row 0 holds the frame before
+    // the batch (silence before frame 0), rows 1 .. decodeBatch the batch itself. Frame j sits
+    // in row j - windowFirst; framesInRing counts the frames decoded since the start.
+    static constexpr int decodeBatch = 32;
     std::int32_t framesInRing = 0;
-    float ring[4][2] = {};
-    std::int32_t ringIndex = 0;
+    float window[decodeBatch + 1][PackedSampleDecoder::maxChannels] = {};
+    std::int32_t windowFirst = -1;
     const SampleSource* source = nullptr;
     std::int32_t startDelay = 0;
 
@@ -51,8 +55,12 @@ public:
     void mixInto (const MixTargets& targets, int numFrames, float panLeft, float panRight) noexcept;
 
 private:
+    template <bool (PadVoice::*renderSourceFrame) (float*) noexcept>
+    void mixFrames (const MixTargets& targets, int first, int numFrames, float panLeft, float panRight) noexcept;
+    template <int channels>
     bool renderPackedFrame (float* out) noexcept;
     bool renderPcmFrame (float* out) noexcept;
+    void decodeNextBatch() noexcept;
     bool advanceEnds() noexcept;
     void stop() noexcept;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace SamplerTestFiles;
@@ -164,4 +165,41 @@ TEST (PackedSampleDecoder, WidthsThatOverrunThePayloadAreRecognised)
     ASSERT_TRUE (PackedSampleDecoder::canDecode (file.data(), (std::uint32_t) file.size()));
     file[16] = (std::uint8_t) (file[16] | 0x1f);
     EXPECT_FALSE (PackedSampleDecoder::canDecode (file.data(), (std::uint32_t) file.size()));
+}
+
+TEST (PackedSampleDecoder, EverySixteenBitValueDecodesAsItsQuotient)
+{
+    std::vector<std::int16_t> all;
+    for (int v = -32768; v <= 32767; ++v)
+        all.push_back ((std::int16_t) v);
+    std::mt19937 random (3);
+    std::shuffle (all.begin(), all.end(), random);
+
+    const auto decoded = decodeAll (PackedSampleEncoder::encode (all, 2), (int) all.size() / 2, 2);
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ (decoded[i], (float) all[i] / 32767.0f) << all[i];
+}
+
+TEST (PackedSampleDecoder, BatchesDecodeTheSameValuesAsSingleFrames)
+{
+    std::mt19937 random (11);
+    std::vector<std::int16_t> signal;
+    for (int block = 0; block < 40; ++block)
+    {
+        const auto part = randomSignal (32, 2, block % 17, random);
+        signal.insert (signal.end(), part.begin(), part.end());
+    }
+    const auto file = PackedSampleEncoder::encode (signal, 2);
+    const int frames = (int) signal.size() / 2;
+    const auto single = decodeAll (file, frames, 2);
+
+    PackedSampleDecoder decoder;
+    decoder.start (file.data());
+    std::vector<float> batched ((size_t) (frames + 7) * 2);
+    for (int first = 0; first < frames + 7; first += 7)
+        decoder.decodeFrames (batched.data() + 2 * first, std::min (7, frames + 7 - first));
+    for (size_t i = 0; i < single.size(); ++i)
+        ASSERT_EQ (batched[i], single[i]) << i;
+    for (size_t i = single.size(); i < batched.size(); ++i)
+        EXPECT_EQ (batched[i], 0.0f);
 }

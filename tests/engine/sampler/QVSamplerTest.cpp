@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 using namespace SamplerTestFiles;
@@ -448,4 +449,18 @@ TEST (QVSampler, NewSamplerHoldsTheDefaultPadSettings)
     EXPECT_EQ (sampler.padPanGains[5].left, 1.0f);
     EXPECT_EQ (sampler.padPanGains[5].right, 1.0f);
     EXPECT_EQ (sampler.padTriggered[5].load(), 0);
+}
+
+TEST (QVSampler, PitchThatIsNotPositiveEndsTheVoiceSilently)
+{
+    for (float pitch : { -1.0f, -1.0e9f, std::nanf ("") })
+    {
+        LoadedSampler s;
+        s.loadEveryPad (constantSample (100, 9000));
+        s.sampler.padPitch[0] = pitch;
+        s.sampler.noteOn (0, 127, 0);
+        for (float v : leftOutput (s, 8))
+            EXPECT_EQ (v, 0.0f) << pitch;
+        EXPECT_EQ (s.sampler.getFirstActiveVoice(), nullptr) << pitch;
+    }
 }
