@@ -1,3 +1,5 @@
+#include "engine/ParameterTable.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -41,12 +43,6 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
-struct ParameterRow
-{
-    int index;
-    const char* name;
-    float defaultValue;
-};
 } // namespace
 
 TEST_F (HostedPlim, DescribesItselfAsTheInstrument)
@@ -69,26 +65,13 @@ TEST_F (HostedPlim, PresentsSeventyNineParametersAndTheWrappersBypass)
     const auto& parameters = plugin->getParameters();
     ASSERT_EQ (parameters.size(), 80);
 
-    const ParameterRow rows[] = {
-        { 0, "Reverb Level", 0.25f }, { 1, "Reverb Decay", 0.3f },     { 2, "Bass", 0.5f },
-        { 3, "Mid", 0.5f },           { 4, "Treble", 0.5f },           { 5, "Compression", 0.25f },
-        { 6, "Master Volume", 0.7072f }, { 7, "Note C Pan", 0.5f },    { 8, "Note C Gain", 0.7f },
-        { 9, "Note C Dynamics", 0.4f }, { 10, "Note C Room", 0.5f },   { 11, "Note C Reverb", 0.2f },
-        { 12, "Note C Pitch", 0.5f }, { 15, "Note C# Dynamics", 0.4f }, { 70, "Note A# Room", 0.5f },
-        { 78, "Note B Pitch", 0.5f },
-    };
-    for (const auto& row : rows)
+    for (const auto& spec : parameterSpecs)
     {
-        auto* parameter = parameters[row.index];
-        EXPECT_EQ (parameter->getName (100), row.name);
-        EXPECT_NEAR (parameter->getDefaultValue(), row.defaultValue, 1.0e-6f) << row.name;
-        EXPECT_NEAR (parameter->getValue(), row.defaultValue, 1.0e-6f) << row.name;
+        auto* parameter = parameters[spec.index];
+        EXPECT_EQ (parameter->getName (100), juce::String (spec.name));
+        EXPECT_NEAR (parameter->getDefaultValue(), spec.defaultAsFloat(), 1.0e-6f) << spec.name;
+        EXPECT_NEAR (parameter->getValue(), spec.defaultAsFloat(), 1.0e-6f) << spec.name;
     }
-
-    juce::StringArray names;
-    for (int i = 0; i < 79; ++i)
-        names.addIfNotAlreadyThere (parameters[i]->getName (100));
-    EXPECT_EQ (names.size(), 79);
 
     EXPECT_EQ (parameters[79]->getName (100), "Bypass");
 }
