@@ -8,16 +8,24 @@ namespace
 {
 using S = IconShapes;
 
-// Short strokes fanning out from a point: the mark of a hit.
-juce::Path burst (juce::Point<float> centre, float fromRadius, float toRadius, std::initializer_list<float> angles)
+// A drumstick from its rounded butt to the bead of its tip, the shaft tapering to the neck,
+// as one outline.
+juce::Path drumstick (juce::Point<float> butt, juce::Point<float> tip)
 {
-    juce::Path lines;
-    for (const auto angle : angles)
-    {
-        lines.startNewSubPath (centre.getPointOnCircumference (fromRadius, angle));
-        lines.lineTo (centre.getPointOnCircumference (toRadius, angle));
-    }
-    return lines;
+    const float length = butt.getDistanceFrom (tip), buttRadius = 2.5f, neck = 1.2f;
+    const float beadLength = 3.0f, beadHalfWidth = 2.2f, beadCentre = length - beadLength;
+    // Where the shaft's edges meet the bead, measured clockwise from its top.
+    const float neckAngle = std::acos (neck / beadHalfWidth);
+
+    juce::Path stick;
+    stick.startNewSubPath (0.0f, -buttRadius);
+    stick.addCentredArc (beadCentre, 0.0f, beadLength, beadHalfWidth, 0.0f, -neckAngle,
+                         juce::MathConstants<float>::pi + neckAngle);
+    stick.addCentredArc (0.0f, 0.0f, buttRadius, buttRadius, 0.0f, juce::MathConstants<float>::pi,
+                         juce::MathConstants<float>::twoPi);
+    stick.closeSubPath();
+    const auto direction = tip - butt;
+    return S::transformed (stick, juce::AffineTransform::rotation (std::atan2 (direction.y, direction.x)).translated (butt));
 }
 
 float degrees (float value)
@@ -28,14 +36,21 @@ float degrees (float value)
 
 void ActionIcons::drawStickOnEdge (const IconPen& pen)
 {
-    const float centreX = 36.0f, top = 38.0f, bottom = 55.0f, radiusX = 21.0f, radiusY = 6.5f;
-    pen.shape (S::cylinderWall (centreX, top, bottom, radiusX, radiusY), pen.accent());
-    pen.detail (S::frontArc (centreX, top + 4.0f, radiusX, radiusY));
-    pen.shape (S::ellipse (centreX, top, radiusX, radiusY), pen.paper());
+    // A tabletop slab seen from the front and a little from the left, so that its right-hand
+    // corner stands free for the stick to strike.
+    const float left = 8.0f, front = 16.0f, right = 58.0f, depth = 8.0f, top = 42.0f, thickness = 7.0f;
+    const float bottom = top + thickness;
+    for (const float legX : { front + 3.0f, right - 8.0f })
+        pen.shape (S::roundedBox (legX, bottom - 2.0f, 5.0f, 17.0f, 1.5f), pen.deepAccent());
+    pen.shape (S::polygon ({ { left, top - depth }, { front, top }, { front, bottom }, { left, bottom - depth } }),
+               pen.deepAccent());
+    pen.shape (S::polygon ({ { front, top }, { right, top }, { right, bottom }, { front, bottom } }), pen.accent());
+    pen.shape (S::polygon ({ { left, top - depth }, { right - depth, top - depth }, { right, top }, { front, top } }),
+               pen.paper());
 
-    const juce::Point<float> contact (56.5f, 36.0f);
-    pen.shape (S::rod (contact, { 71.0f, 18.5f }, 4.0f), pen.deepAccent());
-    pen.line (burst (contact, 4.5f, 9.0f, { degrees (95.0f), degrees (130.0f), degrees (165.0f) }));
+    const juce::Point<float> contact (right + 0.5f, top - 0.5f);
+    pen.shape (drumstick ({ 72.0f, 19.0f }, contact), pen.deepAccent());
+    pen.line (S::burst (contact, 5.0f, 10.0f, { degrees (75.0f), degrees (110.0f), degrees (145.0f) }));
 }
 
 void ActionIcons::drawFingerSnap (const IconPen& pen)
@@ -48,7 +63,7 @@ void ActionIcons::drawFingerSnap (const IconPen& pen)
     pen.shape (S::roundedBox (23.0f, 38.0f, 25.0f, 23.0f, 9.0f), pen.accent());
     pen.shape (S::bentRod ({ 30.0f, 46.0f }, { 36.0f, 33.0f }, { 46.5f, 28.5f }, 7.5f), pen.accent());
 
-    pen.line (burst ({ 51.0f, 27.0f }, 6.0f, 11.0f, { degrees (15.0f), degrees (50.0f), degrees (85.0f) }));
+    pen.line (S::burst ({ 51.0f, 27.0f }, 6.0f, 11.0f, { degrees (15.0f), degrees (50.0f), degrees (85.0f) }));
 }
 
 void ActionIcons::drawHand (const IconPen& pen, const juce::AffineTransform& placement, bool thumbOnLeft)
@@ -69,7 +84,7 @@ void ActionIcons::drawHandClap (const IconPen& pen)
     const auto tilt = degrees (16.0f);
     drawHand (pen, juce::AffineTransform::rotation (tilt).translated (28.0f, 61.0f), true);
     drawHand (pen, juce::AffineTransform::rotation (-tilt).translated (52.0f, 61.0f), false);
-    pen.line (burst ({ 40.0f, 29.0f }, 6.0f, 11.0f, { degrees (-40.0f), degrees (0.0f), degrees (40.0f) }));
+    pen.line (S::burst ({ 40.0f, 29.0f }, 6.0f, 11.0f, { degrees (-40.0f), degrees (0.0f), degrees (40.0f) }));
 }
 
 void ActionIcons::drawPaperScratch (const IconPen& pen)

@@ -5,7 +5,21 @@
 namespace
 {
 using S = IconShapes;
+
+// A pointed leaf from its stem end to its tip, this wide at the middle.
+juce::Path leaf (juce::Point<float> stem, juce::Point<float> tip, float width)
+{
+    const auto middle = (stem + tip) * 0.5f;
+    const auto along = tip - stem;
+    const auto side = juce::Point<float> (-along.y, along.x) * (width / along.getDistanceFromOrigin());
+    juce::Path outline;
+    outline.startNewSubPath (stem);
+    outline.quadraticTo (middle + side, tip);
+    outline.quadraticTo (middle - side, stem);
+    outline.closeSubPath();
+    return outline;
 }
+} // namespace
 
 void HouseholdIcons::drawSofa (const IconPen& pen)
 {
@@ -38,20 +52,31 @@ void HouseholdIcons::drawSnusTin (const IconPen& pen)
 
 void HouseholdIcons::drawPot (const IconPen& pen)
 {
-    pen.shape (S::roundedBox (10.0f, 38.0f, 12.0f, 5.0f, 2.5f), pen.deepAccent());
-    pen.shape (S::roundedBox (58.0f, 38.0f, 12.0f, 5.0f, 2.5f), pen.deepAccent());
+    // A clay flower pot, tapering down from its rolled rim, with a sprout in the soil.
+    const float centreX = 36.0f, rimTop = 33.0f, rimBottom = 41.0f, rimRadius = 20.0f, tilt = 4.0f;
+    const float base = 62.0f, wallTop = 16.5f, wallBottom = 12.0f;
 
     juce::Path body;
-    body.addRoundedRectangle (20.0f, 34.0f, 40.0f, 24.0f, 7.0f, 7.0f, false, false, true, true);
-    pen.shape (body, pen.accent());
+    body.startNewSubPath (centreX - wallTop, rimBottom);
+    body.lineTo (centreX - wallBottom, base);
+    body.addCentredArc (centreX, base, wallBottom, tilt * 0.6f, 0.0f, 3.0f * juce::MathConstants<float>::halfPi,
+                        juce::MathConstants<float>::halfPi, false);
+    body.lineTo (centreX + wallTop, rimBottom);
+    body.closeSubPath();
+    pen.shape (body, pen.deepAccent());
 
-    juce::Path lid;
-    lid.startNewSubPath (21.0f, 32.0f);
-    lid.quadraticTo (40.0f, 18.0f, 59.0f, 32.0f);
-    lid.closeSubPath();
-    pen.shape (lid, pen.paper());
-    pen.shape (S::roundedBox (16.0f, 31.0f, 48.0f, 5.0f, 2.5f), pen.paper());
-    pen.shape (S::roundedBox (36.0f, 20.0f, 8.0f, 5.0f, 2.0f), pen.deepAccent());
+    pen.shape (S::cylinderWall (centreX, rimTop, rimBottom, rimRadius, tilt), pen.accent());
+    pen.shape (S::ellipse (centreX, rimTop, rimRadius, tilt), pen.accent());
+    pen.shape (S::ellipse (centreX, rimTop + 0.5f, rimRadius - 3.5f, tilt - 1.5f), pen.deepAccent());
+
+    const juce::Point<float> sprout (centreX, 26.0f);
+    pen.line (S::segment (centreX, rimTop, sprout.x, sprout.y));
+    pen.shape (leaf (sprout, { centreX - 11.0f, 20.0f }, 7.0f), pen.paper());
+    pen.shape (leaf (sprout, { centreX + 11.0f, 18.0f }, 7.0f), pen.paper());
+
+    // The fingertip's tap on the pot's side.
+    pen.line (S::burst ({ centreX + 15.0f, 49.0f }, 5.0f, 10.0f,
+                        { juce::degreesToRadians (50.0f), juce::degreesToRadians (90.0f), juce::degreesToRadians (130.0f) }));
 }
 
 void HouseholdIcons::drawSilverware (const IconPen& pen)

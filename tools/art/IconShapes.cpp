@@ -77,6 +77,17 @@ juce::Path IconShapes::frontArc (float centreX, float centreY, float radiusX, fl
     return arc;
 }
 
+juce::Path IconShapes::burst (juce::Point<float> centre, float fromRadius, float toRadius, std::initializer_list<float> angles)
+{
+    juce::Path lines;
+    for (const auto angle : angles)
+    {
+        lines.startNewSubPath (centre.getPointOnCircumference (fromRadius, angle));
+        lines.lineTo (centre.getPointOnCircumference (toRadius, angle));
+    }
+    return lines;
+}
+
 juce::Path IconShapes::transformed (juce::Path path, const juce::AffineTransform& transform)
 {
     path.applyTransform (transform);

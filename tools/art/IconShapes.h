@@ -25,5 +25,9 @@ public:
     // The front half of an ellipse, as an open line.
     static juce::Path frontArc (float centreX, float centreY, float radiusX, float radiusY);
 
+    // Short strokes fanning out from a point at these angles (radians, clockwise from up):
+    // the mark of a hit.
+    static juce::Path burst (juce::Point<float> centre, float fromRadius, float toRadius, std::initializer_list<float> angles);
+
     static juce::Path transformed (juce::Path path, const juce::AffineTransform& transform);
 };
