@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Paints a component into an ARGB image on a transparent ground, for pixel checks.
+inline juce::Image paintToImage (juce::Component& component, bool applyAlpha = false)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, ! applyAlpha);
+    return image;
+}
+
+// Counts the pixels whose alpha is above zero.
+inline int countOpaquePixels (const juce::Image& image)
+{
+    int count = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                ++count;
+
+    return count;
+}
+
+// Writes the image to /tmp for looking at while developing.
+inline void savePng (const juce::Image& image, const juce::String& name)
+{
+    juce::File file ("/tmp/" + name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+
+    if (stream.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+}
