@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace WidgetTestSupport;
-
 namespace
 {
 struct PressCounter : BackgroundPlate::Listener
@@ -55,8 +53,8 @@ TEST_F (BackgroundPlateTest, PressWithoutAListenerIsIgnored)
 
 TEST_F (BackgroundPlateTest, DimsWhiteToEightySixPercent)
 {
-    const auto image = paintToImage (plate, juce::Colours::white);
-    savePng (image, "/tmp/plim-background-plate.png");
+    const auto image = paintOver (plate, juce::Colours::white);
+    savePng (image, "plim-background-plate");
 
     for (auto point : { juce::Point<int> { 0, 0 }, { 39, 29 }, { 20, 15 } })
     {

@@ -6,8 +6,6 @@
 
 #include <limits>
 
-using namespace WidgetTestSupport;
-
 namespace
 {
 constexpr int editorLedCount = 36;
@@ -138,8 +136,8 @@ TEST_F (MetersTest, LetsClicksThroughAndLoadsItsImages)
 TEST_F (MetersTest, DrawsEachLedWithItsZonesImage)
 {
     meter.setLevelDb (0.0f);
-    const auto image = paintToImage (meter, juce::Colours::white);
-    savePng (image.rescaled (40, 172 * 8, juce::Graphics::lowResamplingQuality), "/tmp/plim-meters.png");
+    const auto image = paintOver (meter, juce::Colours::white);
+    savePng (image.rescaled (40, 172 * 8, juce::Graphics::lowResamplingQuality), "plim-meters");
 
     const auto green = image.getPixelAt (ledCentre (0).x, ledCentre (0).y);
     const auto yellow = image.getPixelAt (ledCentre (27).x, ledCentre (27).y);
@@ -161,7 +159,7 @@ TEST_F (MetersTest, AMissingImageLeavesOnlyItsLedsUndrawn)
 {
     meter.ledImages[0] = juce::Image();
     meter.setLevelDb (0.0f);
-    const auto image = paintToImage (meter, juce::Colours::white);
+    const auto image = paintOver (meter, juce::Colours::white);
 
     EXPECT_EQ (image.getPixelAt (ledCentre (0).x, ledCentre (0).y), juce::Colours::white);
     EXPECT_NE (image.getPixelAt (ledCentre (31).x, ledCentre (31).y), juce::Colours::white);
@@ -173,11 +171,11 @@ TEST_F (MetersTest, OneLedSitsAtTheBottomAndNoLedsDrawNothing)
     meter.setLevelDb (0.0f);
 
     meter.ledCount = 1;
-    const auto single = paintToImage (meter, juce::Colours::white);
+    const auto single = paintOver (meter, juce::Colours::white);
     EXPECT_NE (single.getPixelAt (2, 170), juce::Colours::white);
     EXPECT_EQ (single.getPixelAt (2, 100), juce::Colours::white);
 
     meter.ledCount = 0;
-    const auto none = paintToImage (meter, juce::Colours::white);
+    const auto none = paintOver (meter, juce::Colours::white);
     EXPECT_EQ (none.getPixelAt (2, 170), juce::Colours::white);
 }

@@ -8,8 +8,6 @@
 #include <limits>
 #include <vector>
 
-using namespace WidgetTestSupport;
-
 namespace
 {
 constexpr float width = 146.0f;
@@ -120,14 +118,14 @@ TEST_F (StereoScopeTest, DrawsOpaqueDotsForAFullRingAndNothingForASilentOne)
 
     fillRing (0.0f, 0.0f);
     scope.update (ring.data());
-    const auto silent = paintToImage (scope, background);
+    const auto silent = paintOver (scope, background);
     EXPECT_EQ (silent.getPixelAt (73, 27), background) << "silent dots are fully transparent";
 
     fillRing (0.25f, -0.25f);
     ring[0] = make4 (0.25f, 0.25f, 0.0f, 0.0f);
     scope.update (ring.data());
-    const auto loud = paintToImage (scope, background);
-    savePng (loud, "/tmp/plim-stereo-scope.png");
+    const auto loud = paintOver (scope, background);
+    savePng (loud, "plim-stereo-scope");
 
     const auto dotColour = juce::Colour::fromFloatRGBA (0.6f, 0.66f, 0.1f, 1.0f);
     const auto upperDot = loud.getPixelAt (72, 13); // the frames at (width / 2, height / 4)
