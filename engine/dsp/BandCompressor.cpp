@@ -1,0 +1,74 @@
+#include "engine/dsp/BandCompressor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+int secondsToSamples (int sampleRate, float seconds)
+{
+    return (int) std::ceil ((float) sampleRate * seconds);
+}
+} // namespace
+
+void BandCompressor::configure (const Settings& settings) noexcept
+{
+    lookaheadTime = settings.lookaheadTime;
+    leadTime = settings.leadTime;
+    sampleRate = settings.sampleRate;
+
+    detectorDelay.clear();
+    leftDelay.clear();
+    rightDelay.clear();
+    updateDelays();
+
+    detector.setUp ({ settings.sampleRate,
+                      settings.ratio,
+                      settings.threshold,
+                      settings.knee,
+                      settings.attack,
+                      settings.release,
+                      settings.sidechainCorner });
+
+    limiter.knee = settings.limiterKnee;
+    limiter.ratio = limiterRatio;
+    limiter.threshold = 0.0f;
+    unconfigured = 0;
+}
+
+void BandCompressor::setSampleRate (int newRate) noexcept
+{
+    sampleRate = newRate;
+    updateDelays();
+    detector.setSampleRate (newRate);
+}
+
+// The detector runs lead samples ahead of the audio it controls.
+void BandCompressor::updateDelays() noexcept
+{
+    lookahead = std::min (std::max (secondsToSamples (sampleRate, lookaheadTime), 0), LookaheadDelay::capacity - 1);
+    lead = std::min (std::max (secondsToSamples (sampleRate, leadTime), 0), lookahead);
+    detectorDelay.setDelay (lookahead - lead);
+    leftDelay.setDelay (lookahead);
+    rightDelay.setDelay (lookahead);
+}
+
+void BandCompressor::processSample (float& left, float& right) noexcept
+{
+    if (unconfigured != 0)
+        return;
+
+    const float delayedLeft = leftDelay.tick (left);
+    const float delayedRight = rightDelay.tick (right);
+    const float level = (float) (0.5 * (std::fabs ((double) left) + std::fabs ((double) right)));
+    const float gain = detector.detect (detectorDelay.tick (level));
+
+    left = limit (delayedLeft * gain);
+    right = limit (delayedRight * gain);
+}
+
+float BandCompressor::limit (float y) const noexcept
+{
+    const float reduction = limiter.computeGain (y);
+    return (float) ((double) y * std::pow (10.0, (double) (reduction / 20.0f)));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/dsp/CompressorDetector.h"
+#include "engine/dsp/GainComputer.h"
+#include "engine/dsp/LookaheadDelay.h"
+
+// One stereo-linked dynamics unit: look-ahead delay of the audio, a detector fed from both
+// channels some lead time ahead of the audio, the detector's gain on both channels and a soft
+// limiter at 0 dBFS on each. Its rings are allocated at construction; nothing allocates later.
+class BandCompressor
+{
+public:
+    struct Settings
+    {
+        int sampleRate;
+        float lookaheadTime, leadTime; // seconds
+        float sidechainCorner;         // Hz
+        float ratio, threshold, knee;  // threshold and knee in dB
+        float attack, release;         // seconds
+        float limiterKnee;             // dB
+    };
+
+    BandCompressor() = default;
+    BandCompressor (const BandCompressor&) = delete;
+    BandCompressor& operator= (const BandCompressor&) = delete;
+
+    // Full set-up; the only operation that clears the rings and the detector state.
+    void configure (const Settings& settings) noexcept;
+
+    // New rate with the stored times; rings, filter and envelope keep their contents.
+    void setSampleRate (int newRate) noexcept;
+
+    void setAttack (float seconds) noexcept { detector.setAttack (seconds); }
+    void setRelease (float seconds) noexcept { detector.setRelease (seconds); }
+    void setRatio (float ratio) noexcept { detector.setRatio (ratio); }
+    void setThreshold (float decibels) noexcept { detector.setThreshold (decibels); }
+    void setMode (bool automaticMakeup) noexcept { detector.setMode (automaticMakeup); }
+
+    // One stereo sample in place. A compressor that was never configured passes it unchanged.
+    void processSample (float& left, float& right) noexcept;
+
+    int getLookahead() const noexcept { return lookahead; }
+    int getLead() const noexcept { return lead; }
+    int getDetectorDelay() const noexcept { return detectorDelay.getDelay(); }
+    const CompressorDetector& getDetector() const noexcept { return detector; }
+    const GainComputer& getLimiter() const noexcept { return limiter; }
+
+    static constexpr float limiterRatio = 3.4028235e38f;
+
+private:
+    void updateDelays() noexcept;
+    float limit (float y) const noexcept;
+
+    int unconfigured = 1;
+    int sampleRate = 44100;
+    int lookahead = 0;
+    int lead = 0;
+    float lookaheadTime = 0.0f;
+    float leadTime = 0.0f;
+    LookaheadDelay detectorDelay;
+    LookaheadDelay leftDelay;
+    LookaheadDelay rightDelay;
+    CompressorDetector detector;
+    GainComputer limiter;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/dsp/DetectorEnvelope.h"
+#include "engine/dsp/GainComputer.h"
+#include "engine/dsp/SidechainFilter.h"
+
+// Turns a compressor's detector signal into a linear gain: optional side-chain high pass,
+// soft-knee gain computer, attack/release smoothing of the squared reduction and automatic
+// make-up of half the reduction at 0 dBFS.
+class CompressorDetector
+{
+public:
+    struct Settings
+    {
+        int sampleRate;
+        float ratio, threshold, knee;
+        float attack, release;
+        float sidechainCorner;
+    };
+
+    // Full set-up: clears the state, turns the automatic make-up and the side chain on.
+    void setUp (const Settings& settings) noexcept;
+
+    // New rate for the side chain and the envelope; the signal state is kept.
+    void setSampleRate (int newRate) noexcept;
+
+    void setAttack (float seconds) noexcept;
+    void setRelease (float seconds) noexcept;
+    void setRatio (float newRatio) noexcept;
+    void setThreshold (float decibels) noexcept;
+    void setMode (bool automaticMakeup) noexcept;
+
+    float detect (float x) noexcept;
+    void reset() noexcept;
+
+    float getMakeup() const noexcept { return makeup; }
+    const GainComputer& getGainComputer() const noexcept { return gainComputer; }
+    const DetectorEnvelope& getEnvelope() const noexcept { return envelope; }
+    const SidechainFilter& getSidechain() const noexcept { return sidechain; }
+
+private:
+    void updateMakeup() noexcept;
+
+    int sampleRate = 44100;
+    float makeup = 0.0f;
+    int mode = 0;
+    SidechainFilter sidechain;
+    GainComputer gainComputer;
+    DetectorEnvelope envelope;
+    int sidechainOn = 0;
+};

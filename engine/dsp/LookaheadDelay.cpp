@@ -1,0 +1,34 @@
+#include "engine/dsp/LookaheadDelay.h"
+
+#include <algorithm>
+
+LookaheadDelay::LookaheadDelay()
+    : buffer ((size_t) capacity, 0.0f)
+{
+}
+
+void LookaheadDelay::setDelay (int samples) noexcept
+{
+    delay = samples;
+    readIndex = writeIndex - std::min (std::max (samples, 0), capacity - 1);
+    if (readIndex < 0)
+        readIndex += capacity;
+}
+
+void LookaheadDelay::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    writeIndex = capacity - 1;
+    setDelay (delay);
+}
+
+float LookaheadDelay::tick (float x) noexcept
+{
+    buffer[(size_t) writeIndex] = x;
+    const float y = buffer[(size_t) readIndex];
+    if (++writeIndex == capacity)
+        writeIndex = 0;
+    if (++readIndex == capacity)
+        readIndex = 0;
+    return y;
+}

@@ -1,0 +1,260 @@
+#include "engine/dsp/PelkProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+constexpr double lowCrossoverHz = 1698.0;
+constexpr double highCrossoverHz = 3510.0;
+
+// Keeps the one-pole chains out of the denormal range in silence.
+constexpr double antiDenormal = 2.3283064365386963e-10; // 2^-32
+
+constexpr float lookaheadTimeA = 0.02f;
+constexpr float limiterKnee = 3.0f;
+
+struct SlotDesign
+{
+    float leadTimeA;
+    float sidechainCorner;
+    float knee;
+    float attack, release; // before the character factors
+};
+
+constexpr SlotDesign slotDesigns[PelkProcessor::slotCount] = {
+    { 0.02f, 34.4f, 8.4f, 0.018206645f, 0.12016386f },
+    { 0.0092f, 84.8f, 10.4f, 0.006372326f, 0.12562585f },
+    { 0.0056f, 20.0f, 7.4f, 0.00009103323f, 0.106508866f },
+    { 0.02f, 20.0f, 10.0f, 0.008192991f, 0.0873919f },
+};
+
+float ratioFromNormalised (float r) { return 19.0f * r + 1.0f; }
+float thresholdFromNormalised (float t) { return 48.0f * t - 48.0f; }
+
+// Light, medium or heavy: below 0.33, up to 0.66, above.
+float characterFactor (float selector, float light, float heavy)
+{
+    if (selector < 0.33f)
+        return light;
+    if (selector > 0.66f)
+        return heavy;
+    return 1.0f;
+}
+} // namespace
+
+void PelkProcessor::Crossover::prepare (int rate) noexcept
+{
+    *this = Crossover {};
+    c1 = 2.0 * std::sin (pi * lowCrossoverHz / (double) rate);
+    c2 = 2.0 * std::sin (pi * highCrossoverHz / (double) rate);
+}
+
+PelkProcessor::Crossover::Bands PelkProcessor::Crossover::split (double x) noexcept
+{
+    const double x3 = h3;
+    h3 = h2;
+    h2 = h1;
+    h1 = x;
+
+    s0 = ((x - s0) * c1 + antiDenormal) + s0;
+    s1 = (s0 - s1) * c1 + s1;
+    s2 = (s1 - s2) * c1 + s2;
+    s3 = (s2 - s3) * c1 + s3;
+
+    t0 = ((x - t0) * c2 + antiDenormal) + t0;
+    t1 = (t0 - t1) * c2 + t1;
+    t2 = (t1 - t2) * c2 + t2;
+    t3 = (t2 - t3) * c2 + t3;
+
+    const double low = s3;
+    const double high = x3 - t3;
+    return { low, x3 - (high + low), high };
+}
+
+PelkProcessor::PelkProcessor (float rate)
+    : sampleRate (rate)
+{
+    bassWeight.jumpTo (0.8f);
+    midWeight.jumpTo (0.8f);
+    trebleWeight.jumpTo (0.8f);
+    drive.jumpTo (0.35f);
+    outputGain.jumpTo (1.0f);
+    compressionAmount.jumpTo (1.0f);
+    makeupAmount.jumpTo (0.0f);
+
+    leftCrossover.prepare ((int) sampleRate);
+    rightCrossover.prepare ((int) sampleRate);
+    bandValues.thresholds = { 0.59f, 0.68f, 0.54f, 0.62f };
+    bandValues.ratios = { 0.73f, 0.29f, 0.51f, 0.70f };
+
+    configureBandCompressors();
+    selectBandSet();
+}
+
+template <typename Function>
+void PelkProcessor::forEachCompressor (Function&& f)
+{
+    for (auto* set : { &setA, &setB })
+        for (auto& compressor : *set)
+            f (compressor);
+}
+
+void PelkProcessor::configureBandCompressors() noexcept
+{
+    const int rate = (int) sampleRate;
+    for (int slot = 0; slot < slotCount; ++slot)
+    {
+        const auto& design = slotDesigns[slot];
+        BandCompressor::Settings settings { rate,
+                                            lookaheadTimeA,
+                                            design.leadTimeA,
+                                            design.sidechainCorner,
+                                            ratioFromNormalised (bandValues.ratios[(size_t) slot]),
+                                            thresholdFromNormalised (bandValues.thresholds[(size_t) slot]),
+                                            design.knee,
+                                            design.attack * attackFactor(),
+                                            design.release * releaseFactor(),
+                                            limiterKnee };
+        setA[(size_t) slot].configure (settings);
+
+        settings.lookaheadTime = 0.0f;
+        settings.leadTime = 0.0f;
+        setB[(size_t) slot].configure (settings);
+    }
+}
+
+bool PelkProcessor::setSampleRate (float newRate) noexcept
+{
+    if (std::fabs (newRate - sampleRate) <= 1.0f)
+        return false;
+
+    sampleRate = newRate;
+    const int rate = (int) sampleRate;
+    leftCrossover.prepare (rate);
+    rightCrossover.prepare (rate);
+    forEachCompressor ([rate] (BandCompressor& c) { c.setSampleRate (rate); });
+    return true;
+}
+
+void PelkProcessor::resetSmoothers() noexcept
+{
+    for (auto* smoother : { &bassWeight, &midWeight, &trebleWeight, &drive, &outputGain, &compressionAmount, &makeupAmount })
+    {
+        smoother->rampLength = 256;
+        smoother->jumpToTarget();
+    }
+}
+
+void PelkProcessor::setDrive (float x) noexcept
+{
+    drive.rampLength = 256;
+    drive.setTarget (1.99f * x + 0.01f);
+}
+
+void PelkProcessor::setCompressionMode (float x) noexcept
+{
+    compressionMode = x;
+    const bool on = compressionModeOn();
+    for (auto* set : { &setB, &setA })
+        for (int slot = lowSlot; slot <= highSlot; ++slot)
+            (*set)[(size_t) slot].setMode (on);
+}
+
+void PelkProcessor::setBandSet (float x) noexcept
+{
+    bandSetSwitch = x;
+    selectBandSet();
+}
+
+void PelkProcessor::selectBandSet() noexcept
+{
+    auto& set = bandSetSwitch >= 0.5f ? setA : setB;
+    for (size_t slot = 0; slot < slotCount; ++slot)
+        activeSlots[slot] = &set[slot];
+    updateBands();
+}
+
+void PelkProcessor::updateBands() noexcept
+{
+    const float c = 1.0f - compressionAmount.current;
+    const float b = ratioFactor();
+
+    auto& t = bandValues.thresholds;
+    auto& r = bandValues.ratios;
+    t[lowSlot] = 48.0f * (0.86f * c) - 48.0f;
+    t[midSlot] = 48.0f * (0.84f * c) - 48.0f;
+    t[highSlot] = 48.0f * (0.84f * c) - 48.0f;
+    t[sumSlot] = 48.0f * (0.89f * c) - 48.0f;
+    r[lowSlot] = 19.0f * b * (0.82f - 0.68f * c) + 1.0f;
+    r[midSlot] = 19.0f * b * (0.88f - 0.78f * c) + 1.0f;
+    r[highSlot] = 19.0f * b * (0.27f - 0.14000002f * c) + 1.0f;
+    r[sumSlot] = 19.0f * b * (1.0f - 0.87f * c) + 1.0f;
+
+    for (size_t slot = 0; slot < slotCount; ++slot)
+        activeSlots[slot]->setRatio (r[slot]);
+    for (size_t slot = 0; slot < slotCount; ++slot)
+        activeSlots[slot]->setThreshold (t[slot]);
+}
+
+float PelkProcessor::attackFactor() const noexcept { return characterFactor (attackCharacter, 0.3f, 2.4f); }
+float PelkProcessor::releaseFactor() const noexcept { return characterFactor (releaseCharacter, 0.3f, 2.4f); }
+float PelkProcessor::ratioFactor() const noexcept { return characterFactor (ratioCharacter, 0.2f, 3.0f); }
+
+void PelkProcessor::setTimesOfActiveBandSlots() noexcept
+{
+    const float fa = attackFactor();
+    const float fr = releaseFactor();
+    for (int slot = lowSlot; slot <= highSlot; ++slot)
+    {
+        activeSlots[(size_t) slot]->setAttack (fa * slotDesigns[slot].attack);
+        activeSlots[(size_t) slot]->setRelease (fr * slotDesigns[slot].release);
+    }
+}
+
+void PelkProcessor::process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    setTimesOfActiveBandSlots();
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = outputGain.next();
+        const float d = drive.next();
+        const float wb = bassWeight.next();
+        const float wm = midWeight.next();
+        const float wt = trebleWeight.next();
+        float amount = compressionAmount.next();
+        const float makeup = makeupAmount.next();
+
+        updateBands();
+
+        auto left = leftCrossover.split ((double) inL[i]);
+        auto right = rightCrossover.split (inR != nullptr ? (double) inR[i] : 0.0);
+
+        float bandsL[3] = { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) };
+        float bandsR[3] = { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) };
+        for (int slot = lowSlot; slot <= highSlot; ++slot)
+            activeSlots[(size_t) slot]->processSample (bandsL[slot], bandsR[slot]);
+
+        const auto weightedSum = [wb, wm, wt] (const float* bands)
+        {
+            return (float) ((double) bands[0] * wb
+                            + (double) bands[1] * (double) 0.9f * wm
+                            + (double) bands[2] * (double) 1.2f * wt);
+        };
+        float sumL = weightedSum (bandsL);
+        float sumR = weightedSum (bandsR);
+
+        if (! compressionModeOn())
+            amount = 0.0f;
+        sumL *= 1.0f + amount;
+        sumR *= 1.0f + amount;
+
+        activeSlots[sumSlot]->processSample (sumL, sumR);
+
+        const float outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
+        outL[i] = sumL * outputLaw * g;
+        if (outR != nullptr)
+            outR[i] = sumR * outputLaw * g;
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+#include "engine/dsp/BandCompressor.h"
+
+#include <array>
+
+// The master section: input drive, a three-band split per channel, a stereo compressor per
+// band, weighted band sum, a compressor on the sum and an output law that depends on the
+// compression mode. Two sets of four compressors (set A with look-ahead, set B without), one
+// active at a time. Lives by value in its owner; allocates only at construction.
+class PelkProcessor
+{
+public:
+    // Band split of one channel: two cascades of four one-poles (1698 Hz and 3510 Hz) in double
+    // precision; low + mid + high equals the input three samples earlier.
+    struct Crossover
+    {
+        struct Bands
+        {
+            double low, mid, high;
+        };
+
+        // Coefficients for the rate; states and history back to zero.
+        void prepare (int sampleRate) noexcept;
+        Bands split (double x) noexcept;
+
+        double c1 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        double c2 = 0.0, t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+        double h1 = 0.0, h2 = 0.0, h3 = 0.0;
+    };
+
+    enum Slot
+    {
+        lowSlot = 0,
+        midSlot = 1,
+        highSlot = 2,
+        sumSlot = 3,
+        slotCount = 4
+    };
+
+    // Thresholds (dB) and ratios of the four slots, as last computed by updateBands.
+    struct BandValues
+    {
+        std::array<float, slotCount> thresholds;
+        std::array<float, slotCount> ratios;
+    };
+
+    explicit PelkProcessor (float sampleRate);
+    PelkProcessor (const PelkProcessor&) = delete;
+    PelkProcessor& operator= (const PelkProcessor&) = delete;
+
+    // Returns whether the rate moved by more than 1 Hz; if so the crossovers restart from
+    // silence and every compressor is re-rated.
+    bool setSampleRate (float newRate) noexcept;
+
+    // Brings the seven smoothers to rest at their targets.
+    void resetSmoothers() noexcept;
+
+    // Drive target 1.99 x + 0.01 for x in 0..1.
+    void setDrive (float x) noexcept;
+    // At least 0.5 is on: automatic make-up in the band compressors and the compressed output law.
+    void setCompressionMode (float x) noexcept;
+    // At least 0.5 selects set A (look-ahead), else set B.
+    void setBandSet (float x) noexcept;
+    void selectBandSet() noexcept;
+
+    // Thresholds and ratios of the active compressors from the current compression amount.
+    void updateBands() noexcept;
+
+    // In place is allowed (outputs equal to inputs). A null right input reads as silence; a
+    // null right output is not written.
+    void process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+
+    // Targets set by the owner; all ramp over 256 samples.
+    LinearSmoother bassWeight;
+    LinearSmoother midWeight;
+    LinearSmoother trebleWeight;
+    LinearSmoother drive;
+    LinearSmoother outputGain;
+    LinearSmoother compressionAmount;
+    LinearSmoother makeupAmount;
+
+    float getSampleRate() const noexcept { return sampleRate; }
+    const Crossover& getCrossover (int channel) const noexcept { return channel == 0 ? leftCrossover : rightCrossover; }
+    const BandValues& getBandValues() const noexcept { return bandValues; }
+    const BandCompressor& getActiveSlot (int slot) const noexcept { return *activeSlots[(size_t) slot]; }
+
+private:
+    void configureBandCompressors() noexcept;
+    void setTimesOfActiveBandSlots() noexcept;
+    float attackFactor() const noexcept;
+    float releaseFactor() const noexcept;
+    float ratioFactor() const noexcept;
+    bool compressionModeOn() const noexcept { return compressionMode >= 0.5f; }
+    template <typename Function>
+    void forEachCompressor (Function&& f);
+
+    float sampleRate;
+    float bandSetSwitch = 1.0f;
+    Crossover leftCrossover;
+    Crossover rightCrossover;
+    float attackCharacter = 0.5f;
+    float releaseCharacter = 0.5f;
+    float ratioCharacter = 0.5f;
+    float compressionMode = 1.0f;
+    BandValues bandValues;
+    std::array<BandCompressor*, slotCount> activeSlots {};
+    std::array<BandCompressor, slotCount> setB;
+    std::array<BandCompressor, slotCount> setA;
+};

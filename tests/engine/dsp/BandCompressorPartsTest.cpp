@@ -1,0 +1,203 @@
+#include "engine/dsp/CompressorDetector.h"
+#include "engine/dsp/DetectorEnvelope.h"
+#include "engine/dsp/GainComputer.h"
+#include "engine/dsp/LookaheadDelay.h"
+#include "engine/dsp/SidechainFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float decibelsToSample (float decibels)
+{
+    return (float) std::pow (10.0, decibels / 20.0);
+}
+
+// Peak output of the filter for a sine once the start-up transient has died away.
+float steadySineGain (SidechainFilter& filter, int sampleRate, double hz)
+{
+    filter.reset();
+    const int settle = sampleRate; // one second
+    float peak = 0.0f;
+    for (int t = 0; t < settle + sampleRate / 10; ++t)
+    {
+        const float y = filter.tick ((float) std::sin (2.0 * 3.141592653589793 * hz * t / sampleRate));
+        if (t >= settle)
+            peak = std::max (peak, std::fabs (y));
+    }
+    return peak;
+}
+} // namespace
+
+TEST (BandCompressorParts, LookaheadDelayReturnsTheInputDelayTicksEarlier)
+{
+    struct Case
+    {
+        int requested, effective;
+    };
+    const Case table[] = { { 0, 0 }, { 1, 1 }, { 882, 882 }, { 9999, 9999 }, { 25000, 9999 }, { -5, 0 } };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.requested);
+        LookaheadDelay delay;
+        delay.setDelay (row.requested);
+        for (int t = 0; t < 2 * LookaheadDelay::capacity + 7; ++t)
+        {
+            const float expected = t >= row.effective ? (float) (t - row.effective + 1) : 0.0f;
+            ASSERT_EQ (delay.tick ((float) (t + 1)), expected) << "tick " << t;
+        }
+    }
+}
+
+TEST (BandCompressorParts, LookaheadDelayClearSilencesTheRingAndKeepsTheDelay)
+{
+    LookaheadDelay delay;
+    delay.setDelay (3);
+    for (int t = 0; t < 10; ++t)
+        delay.tick (1.0f);
+
+    delay.clear();
+    EXPECT_EQ (delay.getDelay(), 3);
+    const float expected[] = { 0.0f, 0.0f, 0.0f, 5.0f, 6.0f };
+    for (int t = 0; t < 5; ++t)
+        EXPECT_EQ (delay.tick ((float) (t + 5)), expected[t]) << t;
+}
+
+TEST (BandCompressorParts, GainComputerAroundTheKnee)
+{
+    const GainComputer computer { 4.0f, -20.0f, 8.4f };
+    struct Case
+    {
+        float level, gain;
+    };
+    const Case table[] = {
+        { -30.0f, 0.0f }, { -24.2f, 0.0f }, { -20.0f, -0.7875f }, { -15.8f, -3.15f }, { -10.0f, -7.5f }, { 0.0f, -15.0f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.level);
+        const float x = decibelsToSample (row.level);
+        EXPECT_NEAR (computer.computeGain (x), row.gain, 2.0e-4f);
+        EXPECT_NEAR (computer.computeGain (-x), row.gain, 2.0e-4f);
+    }
+    EXPECT_EQ (computer.computeGain (0.0f), 0.0f);
+}
+
+TEST (BandCompressorParts, SidechainCornerIsHeldWithinTwentyToSixHundredHertz)
+{
+    struct Case
+    {
+        float requested, stored;
+    };
+    for (const auto& row : { Case { 1000.0f, 600.0f }, Case { 5.0f, 20.0f }, Case { 84.8f, 84.8f }, Case { 600.0f, 600.0f } })
+    {
+        SidechainFilter filter;
+        filter.setFrequency (44100, row.requested);
+        EXPECT_EQ (filter.getFrequency(), row.stored) << row.requested;
+    }
+}
+
+TEST (BandCompressorParts, SidechainIsAButterworthHighPass)
+{
+    for (int rate : { 44100, 192000 })
+    {
+        for (float corner : { 34.4f, 84.8f, 600.0f })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, corner " << corner);
+            SidechainFilter filter;
+            filter.setFrequency (rate, corner);
+
+            EXPECT_NEAR (steadySineGain (filter, rate, corner), std::sqrt (0.5f), 2.0e-3f);
+            // Single-precision rounding with poles this close to 1 costs a few parts per thousand.
+            EXPECT_NEAR (steadySineGain (filter, rate, 8017.3), 1.0f, 5.0e-3f);
+
+            filter.reset();
+            float y = 1.0f;
+            for (int t = 0; t < rate; ++t)
+                y = filter.tick (0.5f);
+            EXPECT_NEAR (y, 0.0f, 1.0e-6f) << "a constant is removed";
+        }
+    }
+}
+
+TEST (BandCompressorParts, EnvelopeCoefficients)
+{
+    struct Case
+    {
+        int rate;
+        float seconds, coefficient;
+    };
+    const Case table[] = {
+        { 44100, 0.018206645f, 0.0012447f },
+        { 44100, 0.12016386f, 0.00018869f },
+        { 44100, 0.0f, 1.0f },
+        { 192000, 0.0f, 1.0f },
+    };
+
+    for (const auto& row : table)
+        EXPECT_NEAR (DetectorEnvelope::coefficientFor (row.seconds, row.rate), row.coefficient, 1.0e-7f)
+            << row.rate << " Hz, " << row.seconds << " s";
+}
+
+// After one time constant the squared reduction has covered 1 - 1/e of the way.
+TEST (BandCompressorParts, EnvelopeAttackAndReleaseTakeTheirTimeConstants)
+{
+    struct Case
+    {
+        int rate;
+        float attack, release;
+    };
+    const Case table[] = {
+        { 44100, 0.018206645f, 0.12016386f },
+        { 44100, 0.00009103323f, 0.106508866f },
+        { 192000, 0.006372326f, 0.0873919f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (testing::Message() << row.rate << " Hz, attack " << row.attack);
+        DetectorEnvelope envelope;
+        envelope.setAttack (row.attack, row.rate);
+        envelope.setRelease (row.release, row.rate);
+
+        const int attackSamples = (int) std::lround (row.rate * row.attack);
+        for (int t = 0; t < attackSamples; ++t)
+            envelope.follow (-10.0f);
+        EXPECT_NEAR (envelope.state, 100.0f * (1.0f - std::exp (-1.0f)), 1.0f);
+
+        for (int t = 0; t < 20 * attackSamples + 10; ++t)
+            envelope.follow (-10.0f);
+        const float held = envelope.state;
+
+        const int releaseSamples = (int) std::lround (row.rate * row.release);
+        for (int t = 0; t < releaseSamples; ++t)
+            envelope.follow (0.0f);
+        EXPECT_NEAR (envelope.state, held * std::exp (-1.0f), 0.5f);
+    }
+}
+
+TEST (BandCompressorParts, AutomaticMakeupFollowsRatioAndThresholdWhileOn)
+{
+    CompressorDetector detector;
+    detector.setUp ({ 44100, 3.66f, -6.72f, 8.4f, 0.018206645f, 0.12016386f, 34.4f });
+    EXPECT_NEAR (detector.getMakeup(), 2.442f, 1.0e-3f);
+
+    // Quiet material with a settled envelope is raised by the make-up.
+    EXPECT_NEAR (detector.detect (0.001f), decibelsToSample (2.442f), 1.0e-4f);
+
+    detector.setMode (false);
+    EXPECT_EQ (detector.getMakeup(), 0.0f);
+    detector.setRatio (20.0f);
+    detector.setThreshold (-48.0f);
+    EXPECT_EQ (detector.getMakeup(), 0.0f);
+
+    detector.setMode (true);
+    EXPECT_NEAR (detector.getMakeup(), 22.8f, 1.0e-4f);
+    detector.setThreshold (0.0f);
+    EXPECT_EQ (detector.getMakeup(), 0.0f);
+}
