@@ -24,10 +24,10 @@ inline int countOpaquePixels (const juce::Image& image)
     return count;
 }
 
-// Writes the image to /tmp for looking at while developing.
-inline void savePng (const juce::Image& image, const juce::String& name)
+// Writes the image as a PNG file.
+inline void savePng (const juce::Image& image, const juce::String& path)
 {
-    juce::File file ("/tmp/" + name + ".png");
+    juce::File file (path + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);
 
