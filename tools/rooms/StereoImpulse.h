@@ -1,0 +1,8 @@
+#pragma once
+
+#include <vector>
+
+struct StereoImpulse
+{
+    std::vector<double> left, right;
+};
