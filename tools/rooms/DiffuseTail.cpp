@@ -10,6 +10,8 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 // An amplitude falls by 60 dB, a factor of 1000, over one decay time.
 const double sixtyDecibelsInNepers = std::log (1000.0);
+
+static_assert (RoomDescription::numBands == BandSplitter::numBands, "one decay time per band");
 } // namespace
 
 DiffuseTail::DiffuseTail (const RoomDescription& r, double rate) : room (r), sampleRate (rate)
