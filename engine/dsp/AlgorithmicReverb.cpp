@@ -1,0 +1,523 @@
+#include "engine/dsp/AlgorithmicReverb.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+constexpr Float4 lanes (float a, float b, float c, float d) noexcept { return Float4 { __m128 { a, b, c, d } }; }
+
+constexpr Float4 alternatingSigns = lanes (1.0f, -1.0f, 1.0f, -1.0f);
+
+constexpr Float4 outputAllpassSeconds = lanes (0.00938f, 0.011f, 0.00938f, 0.011f);
+constexpr Float4 outputAllpassGains = lanes (-0.6f, 0.6f, -0.6f, 0.6f);
+
+// Each lane of a side's LFO runs slightly off the modulation rate, and reads slightly off its depth.
+constexpr Float4 modRateOffsetsLeft = lanes (-0.02f, -0.01f, 0.0f, 0.01f);
+constexpr Float4 modRateOffsetsRight = lanes (0.01f, 0.0f, -0.01f, -0.02f);
+constexpr Float4 modDepthOffsetsLeft = lanes (-0.05f, -0.03f, 0.0f, -0.02f);
+constexpr Float4 modDepthOffsetsRight = lanes (-0.02f, 0.0f, -0.03f, -0.05f);
+
+// The modulated read swings by up to 15 ms at full depth.
+constexpr float modDepthSeconds = 0.015f;
+
+constexpr float preDelayLineSeconds = 0.31f;
+constexpr float earlyLineSeconds = 0.08f;
+constexpr float allpassLineSeconds = 0.1f;
+constexpr float combLineSeconds = 0.196f;
+constexpr float modulatedLineSeconds = 0.5f;
+
+int framesFor (float rate, float seconds)
+{
+    return (int) std::ceil (rate * seconds);
+}
+
+// A whole delay of the line's last frame still reads both frames of its pair correctly.
+Float4 longestDelayOf (const FractionalDelay& line) noexcept
+{
+    return splat ((float) (line.getLength() - 1));
+}
+
+// The largest delay whose whole part is the line's last frame.
+Float4 longestFractionalDelayOf (const FractionalDelay& line) noexcept
+{
+    return splat (std::nextafter ((float) line.getLength(), 0.0f));
+}
+
+// Flush-to-zero and denormals-are-zero for the scope of a block: a dying tail would otherwise
+// spend its last seconds in slow subnormal arithmetic in every feedback loop.
+class ScopedFlushDenormals
+{
+public:
+    ScopedFlushDenormals() noexcept { _mm_setcsr (saved | flushBits); }
+    ~ScopedFlushDenormals() { _mm_setcsr (saved); }
+
+    ScopedFlushDenormals (const ScopedFlushDenormals&) = delete;
+    ScopedFlushDenormals& operator= (const ScopedFlushDenormals&) = delete;
+
+private:
+    static constexpr unsigned flushBits = 0x8040; // FTZ | DAZ
+    const unsigned saved = _mm_getcsr();
+};
+
+void silence (float* const* channels, int n) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        std::memset (channels[c], 0, (std::size_t) n * sizeof (float));
+}
+} // namespace
+
+//==============================================================================
+AlgorithmicReverb::AlgorithmicReverb (float preDelayMs, float decaySeconds, float dampingHz, float spread, float modRateHz)
+    : inputBuffer (allocFloat4 (2 * (std::size_t) maxChunkFrames))
+{
+    preDelayLine.fadeStep = splat (1.0f / (float) CrossfadeDelay::fadeLength);
+
+    smoothers.preDelay.jumpTo (preDelayMs);
+    smoothers.decay.jumpTo (decaySeconds);
+    smoothers.damping.jumpTo (dampingHz);
+    smoothers.spread.jumpTo (spread);
+    smoothers.modRate.jumpTo (modRateHz);
+    smoothers.modDepth.jumpTo (0.25f);
+    smoothers.diffusion.jumpTo (1.0f);
+    smoothers.erLrMix.jumpTo (0.5f);
+
+    for (int p = 0; p < eqParameterCount; ++p)
+    {
+        const bool isFrequency = p == preEqFrequency || p == postEqFrequency;
+        const bool isQ = p == preEqQ || p == postEqQ;
+        applied.eq[p] = isFrequency ? 1000.0f : (isQ ? 0.1f : 1.0f);
+    }
+
+    applied.preEqType = SimdBiquad::lowPass;
+    applied.postEqType = SimdBiquad::lowPass;
+    applied.reverbType = 0;
+    taken = applied;
+
+    requestPreDelay (preDelayMs);
+    requestDamping (dampingHz);
+    requestSpread (spread);
+    requestModRate (modRateHz);
+    requestModDepth (smoothers.modDepth.target);
+    requestDiffusion (smoothers.diffusion.target);
+    requestErLrMix (smoothers.erLrMix.target);
+
+    for (int p = 0; p < eqParameterCount; ++p)
+        store (requests.eq[p], applied.eq[p]);
+
+    requestPreEqType (applied.preEqType);
+    requestPostEqType (applied.postEqType);
+    requestReverbType (applied.reverbType);
+    requestPreEqBypassed (false);
+    requestPostEqBypassed (false);
+}
+
+AlgorithmicReverb::~AlgorithmicReverb()
+{
+    freeAligned (inputBuffer);
+    releaseNetworks();
+}
+
+AlgorithmicReverb::SteppedSettings AlgorithmicReverb::getRequestedSettings() const noexcept
+{
+    SteppedSettings s;
+    for (int p = 0; p < eqParameterCount; ++p)
+        s.eq[p] = requests.eq[p].load (std::memory_order_relaxed);
+
+    s.preEqType = requests.preEqType.load (std::memory_order_relaxed);
+    s.postEqType = requests.postEqType.load (std::memory_order_relaxed);
+    s.reverbType = requests.reverbType.load (std::memory_order_relaxed);
+    return s;
+}
+
+//==============================================================================
+void AlgorithmicReverb::setSampleRate (float rate)
+{
+    if (rate == sampleRate)
+        return;
+
+    // Settings written before the first block (the initial preset) size the pre-delay and pick the type.
+    takeUpRequests();
+
+    sampleRate = rate;
+    sampleRateVector = splat (rate);
+
+    releaseNetworks();
+    buildNetworks (sampleRateVector);
+
+    preDelayLine.resize (framesFor (rate, preDelayLineSeconds));
+    preDelayLine.jumpToDelay (preDelaySamples (smoothers.preDelay.target));
+
+    earlyLeft.resize (framesFor (rate, earlyLineSeconds));
+    earlyRight.resize (framesFor (rate, earlyLineSeconds));
+    diffuser.resize (framesFor (rate, allpassLineSeconds));
+
+    for (int k = 0; k < combsPerSide; ++k)
+    {
+        for (DampedComb* comb : { &combsLeft[k], &combsRight[k] })
+        {
+            comb->resize (framesFor (rate, combLineSeconds));
+            comb->sampleRate = sampleRateVector;
+        }
+    }
+
+    for (ModulatedDelay* line : { &modulatedLeft, &modulatedRight })
+    {
+        line->resize (framesFor (rate, modulatedLineSeconds));
+        line->sampleRate = sampleRateVector;
+    }
+
+    outputAllpass.resize (framesFor (rate, allpassLineSeconds));
+    outputAllpass.setDelay (outputAllpassSeconds * rate);
+    outputAllpass.allpassGain = outputAllpassGains;
+
+    preEq.setSampleRate (sampleRateVector);
+    postEq.setSampleRate (sampleRateVector);
+
+    // Without its memory the reverb stays silent (process checks the same).
+    if (! isPrepared())
+        return;
+
+    setReverbType (taken.reverbType);
+    refreshSettings();
+}
+
+void AlgorithmicReverb::clear() noexcept
+{
+    preDelayLine.clear();
+    earlyLeft.clear();
+    earlyRight.clear();
+    diffuser.clear();
+    outputAllpass.clear();
+
+    for (int k = 0; k < combsPerSide; ++k)
+    {
+        combsLeft[k].clear();
+        combsRight[k].clear();
+    }
+
+    modulatedLeft.clear();
+    modulatedRight.clear();
+
+    preEq.reset();
+    postEq.reset();
+}
+
+//==============================================================================
+void AlgorithmicReverb::buildNetworks (Float4 rate)
+{
+    bool complete = true;
+    for (int type = 0; type < ReverbNetwork::typeCount; ++type)
+        complete = networks[type].build (type, rate) && complete;
+
+    networksBuilt = complete;
+}
+
+void AlgorithmicReverb::releaseNetworks() noexcept
+{
+    if (! networksBuilt)
+        return;
+
+    networksBuilt = false;
+    for (auto& network : networks)
+        network.release();
+}
+
+void AlgorithmicReverb::setReverbType (int type) noexcept
+{
+    loadedType = type;
+    const ReverbNetwork& network = networks[type];
+    const int h = (int) network.earlyEntryCount / 2;
+
+    earlyLeft.tapCount = h;
+    earlyRight.tapCount = h;
+    for (int i = 0; i < h; ++i)
+    {
+        earlyLeft.tapDelays[i] = network.earlyTimes[i];
+        earlyLeft.tapGains[i] = network.earlyGains[i];
+        earlyRight.tapDelays[i] = network.earlyTimes[i];
+        earlyRight.tapGains[i] = network.earlyGains[h + i];
+    }
+
+    applySpread (splat (smoothers.spread.current));
+
+    diffuser.setDelay (network.diffuserTimes);
+    diffuser.allpassGain = network.diffuserGains;
+
+    // A comb lane reaching past its line (type 0's longest lane at 48 kHz and above) is
+    // shortened to the longest delay the line reads correctly, by at most about 0.006 ms.
+    combPairCount = network.combCount / 2;
+    for (unsigned i = 0; i < combPairCount; ++i)
+    {
+        combsLeft[i].setDelay (min4 (network.combTimes[i], longestFractionalDelayOf (combsLeft[i])));
+        combsRight[i].setDelay (min4 (network.combTimes[combPairCount + i], longestFractionalDelayOf (combsRight[i])));
+    }
+
+    combGain = network.combGain;
+
+    modulatedLeft.setDelay (network.modulatedTimes);
+    modulatedRight.setDelay (network.modulatedTimes);
+
+    setDecay (splat (smoothers.decay.current));
+    clear();
+}
+
+void AlgorithmicReverb::applySpread (Float4 spreadAmount) noexcept
+{
+    const ReverbNetwork& network = networks[loadedType];
+    const int h = (int) network.earlyEntryCount / 2;
+    const Float4 unspread = float4One - spreadAmount;
+
+    // 10^((offset * spread + 1 - spread) / 20): at full spread each left tap moves by its level
+    // offset in dB, with none every left tap is raised by 1 dB.
+    for (int i = 0; i < h; ++i)
+    {
+        const Float4 decibels = network.earlyLevelOffsets[h + i] * spreadAmount + unspread;
+        earlyLeft.tapGains[i] = exp4 (splat (0.115129255f) * decibels) * network.earlyGains[h + i];
+    }
+}
+
+//==============================================================================
+void AlgorithmicReverb::setDecay (Float4 seconds) noexcept
+{
+    const Float4 floored = max4 (seconds, splat (0.001f));
+
+    for (int k = 0; k < combsPerSide; ++k)
+    {
+        combsLeft[k].setDecayTime (floored);
+        combsRight[k].setDecayTime (floored);
+    }
+
+    modulatedLeft.setDecayTime (floored);
+    modulatedRight.setDecayTime (floored);
+}
+
+void AlgorithmicReverb::setDamping (Float4 hz) noexcept
+{
+    for (int k = 0; k < combsPerSide; ++k)
+    {
+        combsLeft[k].setDampingFrequency (hz);
+        combsRight[k].setDampingFrequency (hz);
+    }
+
+    modulatedLeft.setDampingFrequency (hz);
+    modulatedRight.setDampingFrequency (hz);
+}
+
+void AlgorithmicReverb::setModRate (Float4 hz) noexcept
+{
+    // The LFO's phase stays in its table only while the increment is in [0, table length).
+    const auto setIncrement = [] (ModulatedDelay& line, Float4 laneHz)
+    {
+        const Float4 increment = (laneHz * line.lfo.tableLength) / line.sampleRate;
+        line.lfo.increment = max4 (min4 (increment, line.lfo.tableLength - float4One), float4Zero);
+    };
+
+    setIncrement (modulatedLeft, hz + modRateOffsetsLeft);
+    setIncrement (modulatedRight, hz + modRateOffsetsRight);
+}
+
+void AlgorithmicReverb::setModDepth (Float4 amount) noexcept
+{
+    // The modulated read must stay inside the line: trunc(delay) + depth below length - 1.
+    const auto setDepth = [] (ModulatedDelay& line, Float4 depth)
+    {
+        const Float4 deepest = longestDelayOf (line) - float4One - trunc4 (line.getDelay());
+        line.depth = max4 (min4 (depth, deepest), splat (-0.5f));
+    };
+
+    const Float4 d = amount * splat (sampleRate * modDepthSeconds);
+    setDepth (modulatedLeft, d + modDepthOffsetsLeft);
+    setDepth (modulatedRight, d + modDepthOffsetsRight);
+}
+
+void AlgorithmicReverb::refreshSettings() noexcept
+{
+    preDelayLine.crossfadeTo (preDelaySamples (smoothers.preDelay.target));
+    setDecay (smoothers.decay.nextVector());
+    setDamping (smoothers.damping.nextVector());
+    setModRate (smoothers.modRate.nextVector());
+    setModDepth (smoothers.modDepth.nextVector());
+}
+
+Float4 AlgorithmicReverb::preDelaySamples (float ms) const noexcept
+{
+    return min4 (splat (ms / 1000.0f * sampleRate), longestDelayOf (preDelayLine));
+}
+
+//==============================================================================
+void AlgorithmicReverb::process (float* const* channels, int n) noexcept
+{
+    n = std::max (n, 0);
+
+    if (! isPrepared())
+    {
+        silence (channels, n);
+        return;
+    }
+
+    const ScopedFlushDenormals flushDenormals;
+
+    takeUpRequests();
+    applyBlockSettings();
+
+    for (int start = 0; start < n; start += maxChunkFrames)
+    {
+        float* const chunk[2] = { channels[0] + start, channels[1] + start };
+        processFrames (chunk, std::min (n - start, maxChunkFrames));
+    }
+}
+
+void AlgorithmicReverb::takeUpRequests() noexcept
+{
+    const auto load = [] (const auto& value) { return value.load (std::memory_order_relaxed); };
+
+    smoothers.preDelay.setTarget (load (requests.preDelay));
+    smoothers.damping.setTarget (load (requests.damping));
+    smoothers.spread.setTarget (load (requests.spread));
+    smoothers.modRate.setTarget (load (requests.modRate));
+    smoothers.modDepth.setTarget (load (requests.modDepth));
+    smoothers.diffusion.setTarget (load (requests.diffusion));
+    smoothers.erLrMix.setTarget (load (requests.erLrMix));
+
+    taken = getRequestedSettings();
+    takenPreEqBypassed = load (requests.preEqBypassed);
+    takenPostEqBypassed = load (requests.postEqBypassed);
+}
+
+void AlgorithmicReverb::applyBlockSettings() noexcept
+{
+    if (taken.reverbType != applied.reverbType)
+    {
+        applied.reverbType = taken.reverbType;
+        setReverbType (applied.reverbType);
+    }
+
+    // A new pre-delay waits for a running fade to end; the smoother's own ramp is never followed.
+    if (smoothers.preDelay.isRamping() && ! preDelayLine.isFading())
+    {
+        smoothers.preDelay.jumpToTarget();
+        preDelayLine.crossfadeTo (preDelaySamples (smoothers.preDelay.target));
+    }
+
+    if (taken.preEqType != applied.preEqType)
+    {
+        applied.preEqType = taken.preEqType;
+        preEq.setFilterType (applied.preEqType);
+    }
+
+    if (taken.postEqType != applied.postEqType)
+    {
+        applied.postEqType = taken.postEqType;
+        postEq.setFilterType (applied.postEqType);
+    }
+
+    if (takenPreEqBypassed != preEq.isBypassed())
+        preEq.setBypassed (takenPreEqBypassed);
+
+    if (takenPostEqBypassed != postEq.isBypassed())
+        postEq.setBypassed (takenPostEqBypassed);
+}
+
+AlgorithmicReverb::FrameMix AlgorithmicReverb::advanceFrameSettings() noexcept
+{
+    const bool spreadRamping = smoothers.spread.isRamping();
+    FrameMix mix;
+    mix.spread = smoothers.spread.nextVector();
+    mix.erLrMix = smoothers.erLrMix.nextVector();
+    mix.diffusion = smoothers.diffusion.nextVector();
+
+    if (spreadRamping)
+        applySpread (mix.spread);
+
+    if (smoothers.decay.isRamping())
+        setDecay (smoothers.decay.nextVector());
+
+    if (smoothers.damping.isRamping())
+        setDamping (smoothers.damping.nextVector());
+
+    if (smoothers.modRate.isRamping())
+        setModRate (smoothers.modRate.nextVector());
+
+    if (smoothers.modDepth.isRamping())
+        setModDepth (smoothers.modDepth.nextVector());
+
+    applyEqRequests();
+    return mix;
+}
+
+void AlgorithmicReverb::applyEqRequests() noexcept
+{
+    for (int p = 0; p < eqParameterCount; ++p)
+    {
+        // Written so that a NaN on either side counts as a difference.
+        if (! (taken.eq[p] == applied.eq[p]))
+        {
+            applied.eq[p] = taken.eq[p];
+            startEqRamp (p, applied.eq[p]);
+        }
+    }
+}
+
+void AlgorithmicReverb::startEqRamp (int parameter, float value) noexcept
+{
+    SimdBiquad& eq = parameter < postEqFrequency ? preEq : postEq;
+
+    switch (parameter % 3)
+    {
+        case 0:  eq.setFrequency (splat (value)); break;
+        case 1:  eq.setQ (splat (value)); break;
+        default: eq.setGain (dbToGain4 (splat (value))); break;
+    }
+}
+
+void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
+{
+    // Copied first so that each output sample can overwrite its channels.
+    interleaveSplat (channels, 2, n, inputBuffer);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const FrameMix mix = advanceFrameSettings();
+
+        const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * i], inputBuffer[2 * i + 1]));
+        const Float4 equalised = preEq.tick (predelayed);
+        const Float4 xL = splatLane0 (equalised);
+        const Float4 xR = splatLane2 (equalised);
+
+        const Float4 eL = earlyLeft.tick (xL);
+        const Float4 eR = earlyRight.tick (xR);
+        const Float4 diffused = diffuser.tick (joinStereo (eL, eR));
+
+        const Float4 direct = float4One - mix.diffusion;
+        const Float4 nL = xL * direct + splatLane0 (diffused) * mix.diffusion;
+        const Float4 nR = xR * direct + splatLane2 (diffused) * mix.diffusion;
+
+        Float4 accL = float4Zero;
+        Float4 accR = float4Zero;
+        for (unsigned j = 0; j < combPairCount; ++j)
+        {
+            accL += combGain * combsLeft[j].tick (nL) * alternatingSigns;
+            accR += combGain * combsRight[j].tick (nR) * alternatingSigns;
+        }
+
+        const Float4 mL = modulatedLeft.tick (nL);
+        const Float4 mR = modulatedRight.tick (nR);
+        const Float4 lateL = sumLanes (combGain * mL * alternatingSigns + accL);
+        const Float4 lateR = sumLanes (combGain * mR * alternatingSigns + accR);
+
+        const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
+        Float4 postL = splatLane0 (late);
+        Float4 postR = splatLane2 (late);
+        postEq.tick (postL, postR);
+
+        const Float4 earlyShare = float4One - mix.erLrMix;
+        const Float4 wetL = (eL * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
+        const Float4 wetR = (eR * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
+        const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
+
+        channels[0][i] = lane0 (wetL * mix.spread + mono);
+        channels[1][i] = lane0 (wetR * mix.spread + mono);
+    }
+}

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+#include "engine/dsp/AllpassDelay.h"
+#include "engine/dsp/CrossfadeDelay.h"
+#include "engine/dsp/DampedComb.h"
+#include "engine/dsp/ModulatedDelay.h"
+#include "engine/dsp/MultiTapDelay.h"
+#include "engine/dsp/ReverbNetwork.h"
+#include "engine/dsp/SimdBiquad.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+// The engine's stereo algorithmic reverb, fully wet, computed on four-lane vectors: pre-delay,
+// pre-EQ, early-reflection taps per side, an all-pass diffuser, a late network per side (damped
+// combs and a modulated delay), an output all-pass and a post-EQ, mixed from early and late
+// parts and spread between stereo and mono. Three reverb types select three tuned networks.
+//
+// Threads: setSampleRate, clear and process belong to the audio side (process on the audio
+// thread; setSampleRate and clear only while no process runs). The request functions may be
+// called from any thread: each stores its value in an atomic, and process takes the values up
+// at the start of its next block. setDecayTarget is called on the audio thread (or before the
+// first block).
+class alignas (16) AlgorithmicReverb
+{
+public:
+    static constexpr int combsPerSide = 5;
+
+    // Frames of input buffer; process splits longer blocks.
+    static constexpr int maxChunkFrames = 131072;
+
+    // The stepped EQ values, pre-EQ then post-EQ.
+    enum EqParameter
+    {
+        preEqFrequency,
+        preEqQ,
+        preEqGain,
+        postEqFrequency,
+        postEqQ,
+        postEqGain,
+        eqParameterCount
+    };
+
+    // Values that take effect at a defined moment: EQ frequency (Hz), Q and gain (dB), EQ types
+    // (SimdBiquad types 0..4) and the reverb type (0..2).
+    struct SteppedSettings
+    {
+        float eq[eqParameterCount] {};
+        std::int32_t preEqType = 0;
+        std::int32_t postEqType = 0;
+        std::int32_t reverbType = 0;
+    };
+
+    // The eight smoothed settings, each ramping over 256 steps.
+    struct Smoothers
+    {
+        LinearSmoother preDelay;  // ms
+        LinearSmoother decay;     // s
+        LinearSmoother damping;   // Hz
+        LinearSmoother spread;    // 0..1
+        LinearSmoother modRate;   // Hz
+        LinearSmoother modDepth;  // 0..1
+        LinearSmoother diffusion; // 0..1
+        LinearSmoother erLrMix;   // 0..1
+    };
+
+    AlgorithmicReverb (float preDelayMs, float decaySeconds, float dampingHz, float spread, float modRateHz);
+    ~AlgorithmicReverb();
+
+    AlgorithmicReverb (const AlgorithmicReverb&) = delete;
+    AlgorithmicReverb& operator= (const AlgorithmicReverb&) = delete;
+
+    // Sizes every line and builds the networks for a rate; the same rate again changes nothing.
+    // Only while no process runs.
+    void setSampleRate (float rate);
+
+    // Silences every line and filter; settings, loaded type and LFO phases stay. On the audio
+    // thread, or while no process runs.
+    void clear() noexcept;
+
+    // In place on channels[0] (left) and channels[1] (right), n frames, fully wet. Audio thread.
+    void process (float* const* channels, int n) noexcept;
+
+    // Audio thread (or before the first block): the decay ramps there over 256 samples.
+    void setDecayTarget (float seconds) noexcept { smoothers.decay.setTarget (seconds); }
+
+    //==============================================================================
+    // The preset step's writers, callable from any thread; taken up at the next block.
+    void requestPreDelay (float ms) noexcept { store (requests.preDelay, ms); }
+    void requestDamping (float hz) noexcept { store (requests.damping, hz); }
+    void requestSpread (float amount) noexcept { store (requests.spread, amount); }
+    void requestModRate (float hz) noexcept { store (requests.modRate, hz); }
+    void requestModDepth (float amount) noexcept { store (requests.modDepth, amount); }
+    void requestDiffusion (float amount) noexcept { store (requests.diffusion, amount); }
+    void requestErLrMix (float lateShare) noexcept { store (requests.erLrMix, lateShare); }
+
+    void requestPreEqFrequency (float hz) noexcept { store (requests.eq[preEqFrequency], hz); }
+    void requestPreEqQ (float q) noexcept { store (requests.eq[preEqQ], q); }
+    void requestPreEqGain (float db) noexcept { store (requests.eq[preEqGain], db); }
+    void requestPostEqFrequency (float hz) noexcept { store (requests.eq[postEqFrequency], hz); }
+    void requestPostEqQ (float q) noexcept { store (requests.eq[postEqQ], q); }
+    void requestPostEqGain (float db) noexcept { store (requests.eq[postEqGain], db); }
+
+    void requestPreEqType (std::int32_t type) noexcept { store (requests.preEqType, type); }
+    void requestPostEqType (std::int32_t type) noexcept { store (requests.postEqType, type); }
+    void requestPreEqBypassed (bool bypassed) noexcept { store (requests.preEqBypassed, bypassed); }
+    void requestPostEqBypassed (bool bypassed) noexcept { store (requests.postEqBypassed, bypassed); }
+
+    // Types outside 0..2 are brought to the nearest one: the networks exist for these three only.
+    void requestReverbType (std::int32_t type) noexcept
+    {
+        store (requests.reverbType, std::clamp (type, 0, ReverbNetwork::typeCount - 1));
+    }
+
+    //==============================================================================
+    // Read-only views for tests and measurements; on the audio thread or while no process runs.
+    float getSampleRate() const noexcept { return sampleRate; }
+    const Smoothers& getSmoothers() const noexcept { return smoothers; }
+    SteppedSettings getRequestedSettings() const noexcept;
+    const SteppedSettings& getAppliedSettings() const noexcept { return applied; }
+
+    const CrossfadeDelay& getPreDelayLine() const noexcept { return preDelayLine; }
+    const MultiTapDelay& getEarlyLeft() const noexcept { return earlyLeft; }
+    const MultiTapDelay& getEarlyRight() const noexcept { return earlyRight; }
+    const AllpassDelay& getDiffuser() const noexcept { return diffuser; }
+    const AllpassDelay& getOutputAllpass() const noexcept { return outputAllpass; }
+    const DampedComb& getCombLeft (int k) const noexcept { return combsLeft[k]; }
+    const DampedComb& getCombRight (int k) const noexcept { return combsRight[k]; }
+    const ModulatedDelay& getModulatedLeft() const noexcept { return modulatedLeft; }
+    const ModulatedDelay& getModulatedRight() const noexcept { return modulatedRight; }
+    const SimdBiquad& getPreEq() const noexcept { return preEq; }
+    const SimdBiquad& getPostEq() const noexcept { return postEq; }
+    const ReverbNetwork& getNetwork (int type) const noexcept { return networks[type]; }
+    int getCombPairCount() const noexcept { return (int) combPairCount; }
+    Float4 getCombGain() const noexcept { return combGain; }
+    int getLoadedType() const noexcept { return loadedType; }
+
+private:
+    // Written by any thread, read by the audio thread at the start of each block. Relaxed
+    // atomics: each value is handed over on its own, so a preset written during a block may be
+    // seen partly applied for one block.
+    struct Requests
+    {
+        std::atomic<float> preDelay, damping, spread, modRate, modDepth, diffusion, erLrMix;
+        std::atomic<float> eq[eqParameterCount];
+        std::atomic<std::int32_t> preEqType, postEqType, reverbType;
+        std::atomic<bool> preEqBypassed, postEqBypassed;
+    };
+
+    // Per-sample mix values of one frame.
+    struct FrameMix
+    {
+        Float4 spread, erLrMix, diffusion;
+    };
+
+    template <typename T>
+    static void store (std::atomic<T>& destination, T value) noexcept
+    {
+        destination.store (value, std::memory_order_relaxed);
+    }
+
+    bool isPrepared() const noexcept { return networksBuilt && inputBuffer != nullptr; }
+
+    void buildNetworks (Float4 rate);
+    void releaseNetworks() noexcept;
+    void setReverbType (int type) noexcept;
+    void applySpread (Float4 spreadAmount) noexcept;
+
+    void setDecay (Float4 seconds) noexcept;
+    void setDamping (Float4 hz) noexcept;
+    void setModRate (Float4 hz) noexcept;
+    void setModDepth (Float4 amount) noexcept;
+    void refreshSettings() noexcept;
+    Float4 preDelaySamples (float ms) const noexcept;
+
+    void takeUpRequests() noexcept;
+    void applyBlockSettings() noexcept;
+    FrameMix advanceFrameSettings() noexcept;
+    void applyEqRequests() noexcept;
+    void startEqRamp (int parameter, float value) noexcept;
+    void processFrames (float* const* channels, int n) noexcept;
+
+    float sampleRate = 0.0f;
+    Float4 sampleRateVector {};
+
+    MultiTapDelay earlyLeft, earlyRight;
+    CrossfadeDelay preDelayLine;
+    AllpassDelay diffuser;
+    AllpassDelay outputAllpass;
+
+    unsigned combPairCount = 0;
+    DampedComb combsLeft[combsPerSide];
+    DampedComb combsRight[combsPerSide];
+    ModulatedDelay modulatedLeft, modulatedRight;
+
+    SimdBiquad preEq, postEq;
+
+    Smoothers smoothers;
+
+    Requests requests;
+
+    // The requested stepped values as taken at this block's start, and those last applied.
+    // Audio thread only.
+    SteppedSettings taken;
+    bool takenPreEqBypassed = false;
+    bool takenPostEqBypassed = false;
+    SteppedSettings applied;
+
+    // Two splats per frame: capacity maxChunkFrames frames.
+    Float4* inputBuffer = nullptr;
+
+    Float4 combGain {};
+
+    ReverbNetwork networks[ReverbNetwork::typeCount];
+    int loadedType = 2;
+    bool networksBuilt = false;
+};
