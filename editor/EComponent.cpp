@@ -61,7 +61,7 @@ bool EComponent::refresh (bool notify)
     return true;
 }
 
-void EComponent::reportEnter()
+void EComponent::mouseEnter (const juce::MouseEvent&)
 {
     if (callback != nullptr)
         callback->mouseEntered (this, parameterIndex);
@@ -69,7 +69,7 @@ void EComponent::reportEnter()
     repaint();
 }
 
-void EComponent::reportExit()
+void EComponent::mouseExit (const juce::MouseEvent&)
 {
     if (callback != nullptr)
         callback->mouseExited (this, parameterIndex);
@@ -77,7 +77,7 @@ void EComponent::reportExit()
     repaint();
 }
 
-void EComponent::beginPress (const juce::MouseEvent& e)
+void EComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
@@ -92,9 +92,12 @@ void EComponent::beginPress (const juce::MouseEvent& e)
     callback->mousePressed (this, parameterIndex, {});
 }
 
-void EComponent::finishDragStep (float draggedValue)
+void EComponent::mouseDrag (const juce::MouseEvent& e)
 {
-    value = juce::jlimit (0.0f, 1.0f, draggedValue);
+    if (! isEnabled())
+        return;
+
+    value = juce::jlimit (0.0f, 1.0f, draggedValue (e));
 
     if (callback != nullptr)
         callback->valueChanged (this, parameterIndex, value);
@@ -102,7 +105,7 @@ void EComponent::finishDragStep (float draggedValue)
     repaint();
 }
 
-void EComponent::endPress()
+void EComponent::mouseUp (const juce::MouseEvent&)
 {
     if (! pressGestureOpen)
         return;
@@ -116,7 +119,7 @@ void EComponent::endPress()
     callback->gestureEnd (this, parameterIndex);
 }
 
-void EComponent::resetToDefault()
+void EComponent::mouseDoubleClick (const juce::MouseEvent&)
 {
     if (! isEnabled() || callback == nullptr)
         return;
@@ -131,7 +134,7 @@ void EComponent::resetToDefault()
     repaint();
 }
 
-void EComponent::applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void EComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (! isEnabled())
         return;

@@ -5,8 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A component bound to one parameter: it shows a normalised value and reports the user's
-// actions to its owner through a QVUICallback. The value widgets drive the shared mouse
-// protocol through the protected steps below, each adding only its own drag law.
+// actions to its owner through a QVUICallback. It carries the mouse protocol the value widgets
+// share; each widget adds its drag law and its drawing.
 class EComponent : public juce::Component
 {
 public:
@@ -29,20 +29,23 @@ public:
     virtual bool refresh (bool notify);
     virtual void reservedHookB() {}
 
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
     // Not owned; the owner outlives the widget.
     QVUICallback* callback = nullptr;
     float value = 0.0f;
     int parameterIndex = -1;
 
 protected:
-    void reportEnter();
-    void reportExit();
-    void beginPress (const juce::MouseEvent& e);
-    // Clamps the value the drag law computed, reports it and repaints.
-    void finishDragStep (float draggedValue);
-    void endPress();
-    void resetToDefault();
-    void applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
+    // The drag law: the value a drag event moves to, before it is limited to 0..1; it also
+    // moves lastMousePosition. Without one a drag leaves the value where it is.
+    virtual float draggedValue (const juce::MouseEvent& e) { return value; }
 
     // Where the last press or drag event was, in whole pixels.
     juce::Point<int> lastMousePosition;

@@ -10,48 +10,15 @@ void QVImageKnob::setup (int index, const char* imageName, QVUICallback* owner)
     knobImage = loadImageResource (imageName);
 }
 
-void QVImageKnob::mouseEnter (const juce::MouseEvent&)
+float QVImageKnob::draggedValue (const juce::MouseEvent& e)
 {
-    reportEnter();
-}
-
-void QVImageKnob::mouseExit (const juce::MouseEvent&)
-{
-    reportExit();
-}
-
-void QVImageKnob::mouseDown (const juce::MouseEvent& e)
-{
-    beginPress (e);
-}
-
-void QVImageKnob::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-
     auto step = static_cast<float> (e.getPosition().y - lastMousePosition.y) * 0.45f;
 
     if (e.mods.isAltDown())
         step *= 0.1f;
 
     lastMousePosition = e.getPosition();
-    finishDragStep (value - step / static_cast<float> (juce::jmax (60, getHeight())));
-}
-
-void QVImageKnob::mouseUp (const juce::MouseEvent&)
-{
-    endPress();
-}
-
-void QVImageKnob::mouseDoubleClick (const juce::MouseEvent&)
-{
-    resetToDefault();
-}
-
-void QVImageKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    applyWheel (e, wheel);
+    return value - step / static_cast<float> (juce::jmax (60, getHeight()));
 }
 
 void QVImageKnob::paint (juce::Graphics& g)

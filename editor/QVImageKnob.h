@@ -13,13 +13,6 @@ public:
     // Binds the knob to a parameter and its owner and loads its image.
     void setup (int index, const char* imageName, QVUICallback* owner);
 
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
@@ -33,6 +26,9 @@ public:
     static float angleForValue (float value);
 
     juce::Image knobImage;
+
+protected:
+    float draggedValue (const juce::MouseEvent& e) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVImageKnob)

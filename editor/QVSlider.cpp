@@ -7,26 +7,8 @@ QVSlider::QVSlider() : handleImage (loadImageResource ("fader_handle"))
     value = 0.5f;
 }
 
-void QVSlider::mouseEnter (const juce::MouseEvent&)
+float QVSlider::draggedValue (const juce::MouseEvent& e)
 {
-    reportEnter();
-}
-
-void QVSlider::mouseExit (const juce::MouseEvent&)
-{
-    reportExit();
-}
-
-void QVSlider::mouseDown (const juce::MouseEvent& e)
-{
-    beginPress (e);
-}
-
-void QVSlider::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-
     const auto position = e.getPosition();
     auto travel = static_cast<float> (horizontal ? position.x - lastMousePosition.x
                                                  : position.y - lastMousePosition.y);
@@ -37,24 +19,9 @@ void QVSlider::mouseDrag (const juce::MouseEvent& e)
     lastMousePosition = position;
 
     if (horizontal)
-        finishDragStep (travel / static_cast<float> (juce::jmax (60, getWidth())) + value);
-    else
-        finishDragStep (value - travel / static_cast<float> (juce::jmax (60, getHeight())));
-}
+        return travel / static_cast<float> (juce::jmax (60, getWidth())) + value;
 
-void QVSlider::mouseUp (const juce::MouseEvent&)
-{
-    endPress();
-}
-
-void QVSlider::mouseDoubleClick (const juce::MouseEvent&)
-{
-    resetToDefault();
-}
-
-void QVSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    applyWheel (e, wheel);
+    return value - travel / static_cast<float> (juce::jmax (60, getHeight()));
 }
 
 void QVSlider::setValue (float newValue)

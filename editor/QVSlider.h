@@ -11,13 +11,6 @@ public:
     QVSlider();
     ~QVSlider() override = default;
 
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
     using EComponent::setValue;
@@ -34,6 +27,9 @@ public:
     bool horizontal = false;
     float handleLength = 13.0f;
     float handleThickness = 36.0f;
+
+protected:
+    float draggedValue (const juce::MouseEvent& e) override;
 
 private:
     void paintHorizontal (juce::Graphics& g);
