@@ -70,5 +70,8 @@ void BandCompressor::processSample (float& left, float& right) noexcept
 float BandCompressor::limit (float y) const noexcept
 {
     const float reduction = limiter.computeGain (y);
+    if (reduction == 0.0f)
+        return y;
+
     return (float) ((double) y * std::pow (10.0, (double) (reduction / 20.0f)));
 }
