@@ -347,6 +347,13 @@ TEST_F (ReverbProcess, SilenceAfterTheTailIsSilence)
     EXPECT_EQ (after.right, std::vector<float> (4096, 0.0f));
 }
 
+TEST_F (ReverbProcess, LeavesTheCallersFloatingPointModeAsItWas)
+{
+    const unsigned before = _mm_getcsr();
+    runThrough (*reverb, burst (512));
+    EXPECT_EQ (_mm_getcsr(), before);
+}
+
 TEST_F (ReverbProcess, ABlockLongerThanTheInputBufferIsSplit)
 {
     auto twin = makeTwin();

@@ -1,0 +1,89 @@
+#include "engine/dsp/AlgorithmicReverb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// Cost of the reverb per stereo frame, for each type, in blocks of 256 frames at 44.1 kHz:
+// settled, and with every setting ramping all the time.
+namespace
+{
+constexpr int blockFrames = 256;
+
+std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type)
+{
+    auto reverb = std::make_unique<AlgorithmicReverb> (0.01f, 1.3f, 0.8f, 0.7f, 0.2f);
+    reverb->requestReverbType (type);
+    reverb->requestDamping (15360.0f);
+    reverb->requestPreEqType (3);
+    reverb->requestPostEqType (3);
+    reverb->setSampleRate (44100.0f);
+    reverb->setDecayTarget (2.0f);
+
+    std::vector<float> silence (8192, 0.0f);
+    float* channels[2] = { silence.data(), silence.data() };
+    reverb->process (channels, 8192);
+    return reverb;
+}
+
+// Moves every setting a preset writes, so each block ramps from start to end.
+void requestNextSettings (AlgorithmicReverb& reverb, bool high)
+{
+    reverb.requestPreDelay (high ? 20.0f : 5.0f);
+    reverb.requestDamping (high ? 15000.0f : 9000.0f);
+    reverb.requestSpread (high ? 0.9f : 0.6f);
+    reverb.requestModRate (high ? 0.3f : 0.2f);
+    reverb.requestModDepth (high ? 0.3f : 0.1f);
+    reverb.requestDiffusion (high ? 0.9f : 0.6f);
+    reverb.requestErLrMix (high ? 0.8f : 0.6f);
+    reverb.requestPreEqFrequency (high ? 900.0f : 700.0f);
+    reverb.requestPostEqGain (high ? 3.0f : -3.0f);
+    reverb.setDecayTarget (high ? 2.5f : 1.5f);
+}
+
+void runBlocks (benchmark::State& state, bool ramping)
+{
+    auto reverb = makeSettledReverb ((int) state.range (0));
+
+    std::vector<float> left (blockFrames), right (blockFrames);
+    float* channels[2] = { left.data(), right.data() };
+    bool high = false;
+    float phase = 0.0f;
+
+    for (auto _ : state)
+    {
+        // The reverb replaces its input, so a fresh input goes in every block.
+        for (int i = 0; i < blockFrames; ++i, phase += 0.05f)
+        {
+            left[(size_t) i] = 0.1f * std::sin (phase);
+            right[(size_t) i] = 0.1f * std::cos (phase);
+        }
+
+        if (ramping)
+            requestNextSettings (*reverb, high = ! high);
+
+        reverb->process (channels, blockFrames);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+
+    const auto frames = (double) state.iterations() * blockFrames;
+    state.SetItemsProcessed ((int64_t) frames);
+    state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ReverbSettled (benchmark::State& state)
+{
+    runBlocks (state, false);
+}
+
+void BM_ReverbRamping (benchmark::State& state)
+{
+    runBlocks (state, true);
+}
+} // namespace
+
+BENCHMARK (BM_ReverbSettled)->ArgName ("type")->DenseRange (0, 2);
+BENCHMARK (BM_ReverbRamping)->ArgName ("type")->DenseRange (0, 2);
