@@ -34,5 +34,10 @@ float DetectorEnvelope::follow (float gainDb) noexcept
     const float squared = gainDb * gainDb;
     const float k = squared > state ? attackCoefficient : releaseCoefficient;
     state = (1.0f - k) * state + k * squared;
+
+    // A release towards zero would otherwise settle on a subnormal value and stay there.
+    if (std::fpclassify (state) == FP_SUBNORMAL)
+        state = 0.0f;
+
     return state;
 }

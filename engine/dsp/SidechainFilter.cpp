@@ -22,7 +22,12 @@ void SidechainFilter::setFrequency (int sampleRate, float hz) noexcept
 
 float SidechainFilter::tick (float x) noexcept
 {
-    const float y = b0 * x + b1 * x1 + b2 * x2 + minusA1 * y1 + minusA2 * y2;
+    float y = b0 * x + b1 * x1 + b2 * x2 + minusA1 * y1 + minusA2 * y2;
+
+    // The decay after a constant or a silence would otherwise settle on subnormal values.
+    if (std::fpclassify (y) == FP_SUBNORMAL)
+        y = 0.0f;
+
     x2 = x1;
     x1 = x;
     y2 = y1;

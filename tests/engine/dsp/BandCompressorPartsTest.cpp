@@ -125,6 +125,26 @@ TEST (BandCompressorParts, SidechainIsAButterworthHighPass)
     }
 }
 
+// Subnormal states would cost time on every later sample wherever denormals are not flushed.
+TEST (BandCompressorParts, DecaysEndAtZeroNotOnSubnormals)
+{
+    DetectorEnvelope envelope;
+    envelope.setAttack (0.018206645f, 44100);
+    envelope.setRelease (0.12016386f, 44100);
+    envelope.state = 1.0e-36f;
+    for (int t = 0; t < 100000; ++t)
+        envelope.follow (0.0f);
+    EXPECT_EQ (envelope.state, 0.0f);
+
+    SidechainFilter filter;
+    filter.setFrequency (192000, 34.4f);
+    filter.tick (1.0f);
+    for (int t = 0; t < 5 * 192000; ++t)
+        filter.tick (2.3283064e-10f);
+    EXPECT_EQ (filter.y1, 0.0f);
+    EXPECT_EQ (filter.y2, 0.0f);
+}
+
 TEST (BandCompressorParts, EnvelopeCoefficients)
 {
     struct Case
