@@ -191,14 +191,7 @@ void AlgorithmicReverb::clear() noexcept
     diffuser.clear();
     outputAllpass.clear();
 
-    for (int k = 0; k < combsPerSide; ++k)
-    {
-        combsLeft[k].clear();
-        combsRight[k].clear();
-    }
-
-    modulatedLeft.clear();
-    modulatedRight.clear();
+    forEachLoop ([] (DampedComb& loop) { loop.clear(); });
 
     preEq.reset();
     postEq.reset();
@@ -279,30 +272,28 @@ void AlgorithmicReverb::applySpread (Float4 spreadAmount) noexcept
 }
 
 //==============================================================================
+template <typename Action>
+void AlgorithmicReverb::forEachLoop (Action action) noexcept
+{
+    for (int k = 0; k < combsPerSide; ++k)
+    {
+        action (combsLeft[k]);
+        action (combsRight[k]);
+    }
+
+    action (modulatedLeft);
+    action (modulatedRight);
+}
+
 void AlgorithmicReverb::setDecay (Float4 seconds) noexcept
 {
     const Float4 floored = max4 (seconds, splat (0.001f));
-
-    for (int k = 0; k < combsPerSide; ++k)
-    {
-        combsLeft[k].setDecayTime (floored);
-        combsRight[k].setDecayTime (floored);
-    }
-
-    modulatedLeft.setDecayTime (floored);
-    modulatedRight.setDecayTime (floored);
+    forEachLoop ([floored] (DampedComb& loop) { loop.setDecayTime (floored); });
 }
 
 void AlgorithmicReverb::setDamping (Float4 hz) noexcept
 {
-    for (int k = 0; k < combsPerSide; ++k)
-    {
-        combsLeft[k].setDampingFrequency (hz);
-        combsRight[k].setDampingFrequency (hz);
-    }
-
-    modulatedLeft.setDampingFrequency (hz);
-    modulatedRight.setDampingFrequency (hz);
+    forEachLoop ([hz] (DampedComb& loop) { loop.setDampingFrequency (hz); });
 }
 
 void AlgorithmicReverb::setModRate (Float4 hz) noexcept

@@ -168,6 +168,10 @@ private:
     void setReverbType (int type) noexcept;
     void applySpread (Float4 spreadAmount) noexcept;
 
+    // Every damped loop: comb k of each side for k = 0..4, then both modulated delays.
+    template <typename Action>
+    void forEachLoop (Action action) noexcept;
+
     void setDecay (Float4 seconds) noexcept;
     void setDamping (Float4 hz) noexcept;
     void setModRate (Float4 hz) noexcept;

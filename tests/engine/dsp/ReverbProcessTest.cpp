@@ -30,6 +30,26 @@ protected:
         settle (*twin);
         return twin;
     }
+
+    struct Outputs
+    {
+        StereoSignal first, second;
+    };
+
+    // The outputs of two settled twins that share the common settings and differ in the others.
+    template <typename Common, typename First, typename Second>
+    static Outputs compare (const StereoSignal& input, Common common, First first, Second second)
+    {
+        auto a = makeTwin();
+        auto b = makeTwin();
+        common (*a);
+        common (*b);
+        first (*a);
+        second (*b);
+        settle (*a);
+        settle (*b);
+        return { runThrough (*a, input), runThrough (*b, input) };
+    }
 };
 
 double rms (const std::vector<float>& x, int from, int to)
@@ -78,19 +98,11 @@ TEST_F (ReverbProcess, SpreadBlendsBetweenTheWetPairAndItsMonoSum)
 {
     // Without diffusion the late sound does not depend on the left early taps that spread moves,
     // so at no early share the wet pair is the same at every spread.
-    auto wide = makeTwin();
-    for (auto* r : { reverb.get(), wide.get() })
-    {
-        r->requestDiffusion (0.0f);
-        r->requestErLrMix (1.0f);
-    }
-    reverb->requestSpread (0.0f);
-    wide->requestSpread (1.0f);
-    settle (*reverb);
-    settle (*wide);
-
-    const auto mono = runThrough (*reverb, burst (4096));
-    const auto pair = runThrough (*wide, burst (4096));
+    const auto [mono, pair] = compare (
+        burst (4096),
+        [] (AlgorithmicReverb& r) { r.requestDiffusion (0.0f); r.requestErLrMix (1.0f); },
+        [] (AlgorithmicReverb& r) { r.requestSpread (0.0f); },
+        [] (AlgorithmicReverb& r) { r.requestSpread (1.0f); });
 
     EXPECT_EQ (mono.left, mono.right);
     EXPECT_NE (pair.left, pair.right);
@@ -111,20 +123,11 @@ TEST_F (ReverbProcess, DiffusionChoosesWhatFeedsTheLateNetwork)
     for (const Case& c : { Case { 0.0f, false }, Case { 1.0f, true } })
     {
         SCOPED_TRACE (c.diffusion);
-        auto narrow = makeTwin();
-        auto wide = makeTwin();
-        for (auto* r : { narrow.get(), wide.get() })
-        {
-            r->requestDiffusion (c.diffusion);
-            r->requestErLrMix (1.0f);
-        }
-        narrow->requestSpread (0.5f);
-        wide->requestSpread (1.0f);
-        settle (*narrow);
-        settle (*wide);
-
-        const auto blended = runThrough (*narrow, burst (4096));
-        const auto pair = runThrough (*wide, burst (4096));
+        const auto [blended, pair] = compare (
+            burst (4096),
+            [&c] (AlgorithmicReverb& r) { r.requestDiffusion (c.diffusion); r.requestErLrMix (1.0f); },
+            [] (AlgorithmicReverb& r) { r.requestSpread (0.5f); },
+            [] (AlgorithmicReverb& r) { r.requestSpread (1.0f); });
 
         float largestDifference = 0.0f;
         for (size_t i = 0; i < 4096; ++i)
@@ -134,32 +137,29 @@ TEST_F (ReverbProcess, DiffusionChoosesWhatFeedsTheLateNetwork)
         }
 
         if (c.lateFollowsSpread)
+        {
             EXPECT_GT (largestDifference, 1.0e-4f);
+        }
         else
+        {
             EXPECT_LT (largestDifference, 1.0e-6f);
+        }
     }
 }
 
 TEST_F (ReverbProcess, FullDiffusionDelaysTheLateOnsetByTheEarlyPath)
 {
-    auto direct = makeTwin();
-    for (auto* r : { reverb.get(), direct.get() })
-    {
-        r->requestErLrMix (1.0f);
-        r->requestPreDelay (0.0f);
-    }
-    reverb->requestDiffusion (1.0f);
-    direct->requestDiffusion (0.0f);
-    settle (*reverb);
-    settle (*direct);
-
-    const int diffusedOnset = firstNonZero (runThrough (*reverb, impulse (4096)).left);
-    const int directOnset = firstNonZero (runThrough (*direct, impulse (4096)).left);
+    const auto [diffused, direct] = compare (
+        impulse (4096),
+        [] (AlgorithmicReverb& r) { r.requestErLrMix (1.0f); r.requestPreDelay (0.0f); },
+        [] (AlgorithmicReverb& r) { r.requestDiffusion (1.0f); },
+        [] (AlgorithmicReverb& r) { r.requestDiffusion (0.0f); });
 
     // The diffused path starts with the first early tap (4.3 ms, 189.6 samples); the diffuser's
     // all-pass passes part of its input at once. The LFO moves the late read by a sample or so.
+    const int directOnset = firstNonZero (direct.left);
     EXPECT_GT (directOnset, 0);
-    EXPECT_NEAR (diffusedOnset - directOnset, 189, 4);
+    EXPECT_NEAR (firstNonZero (diffused.left) - directOnset, 189, 4);
 }
 
 TEST_F (ReverbProcess, ErLrMixWeighsEarlyAgainstLate)
@@ -174,29 +174,24 @@ TEST_F (ReverbProcess, ErLrMixWeighsEarlyAgainstLate)
     for (const Case& c : { Case { 0.0f, false, true }, Case { 1.0f, true, false } })
     {
         SCOPED_TRACE (c.mix);
-        auto shortTail = makeTwin();
-        auto longTail = makeTwin();
-        for (auto* r : { shortTail.get(), longTail.get() })
-        {
-            r->requestErLrMix (c.mix);
-            r->requestDiffusion (0.0f);
-            r->requestPreDelay (0.0f);
-            r->requestSpread (1.0f);
-        }
-        shortTail->setDecayTarget (0.3f);
-        longTail->setDecayTarget (4.0f);
-        settle (*shortTail);
-        settle (*longTail);
-
-        const auto a = runThrough (*shortTail, impulse (8192));
-        const auto b = runThrough (*longTail, impulse (8192));
+        const auto [shortTail, longTail] = compare (
+            impulse (8192),
+            [&c] (AlgorithmicReverb& r)
+            {
+                r.requestErLrMix (c.mix);
+                r.requestDiffusion (0.0f);
+                r.requestPreDelay (0.0f);
+                r.requestSpread (1.0f);
+            },
+            [] (AlgorithmicReverb& r) { r.setDecayTarget (0.3f); },
+            [] (AlgorithmicReverb& r) { r.setDecayTarget (4.0f); });
 
         // The decay only reaches the late sound.
-        EXPECT_EQ (a.left == b.left, ! c.lateHeard);
+        EXPECT_EQ (shortTail.left == longTail.left, ! c.lateHeard);
 
         // The first early tap (4.3 ms) comes long before the first late output.
-        EXPECT_EQ (firstNonZero (a.right) < 300, c.earlyHeard);
-        EXPECT_GT (rms (a.right, 0, 8192), 1.0e-4);
+        EXPECT_EQ (firstNonZero (shortTail.right) < 300, c.earlyHeard);
+        EXPECT_GT (rms (shortTail.right, 0, 8192), 1.0e-4);
     }
 }
 
@@ -215,23 +210,18 @@ TEST_F (ReverbProcess, EarlyOnlyOutputIsTheEarlyTapsScaled)
 
 TEST_F (ReverbProcess, ZeroPreDelayPassesStraightThroughAfterTheFade)
 {
-    // With only the early part heard, the system is time-invariant: a whole-sample pre-delay of
-    // 10 ms shifts the response of a 0 ms one by exactly 441 samples.
-    auto delayed = makeTwin();
-    for (auto* r : { reverb.get(), delayed.get() })
-    {
-        r->requestErLrMix (0.0f);
-        r->requestSpread (1.0f);
-    }
     reverb->requestPreDelay (0.0f);
-    delayed->requestPreDelay (10.0f);
     settle (*reverb);
-    settle (*delayed);
-
     EXPECT_EQ (lanesOf (reverb->getPreDelayLine().getSlotDelay (reverb->getPreDelayLine().getActiveSlot())), splatLanes (0.0f));
 
-    const auto now = runThrough (*reverb, impulse (4096));
-    const auto later = runThrough (*delayed, impulse (4096));
+    // With only the early part heard, the system is time-invariant: a whole-sample pre-delay of
+    // 10 ms shifts the response of a 0 ms one by exactly 441 samples.
+    const auto [now, later] = compare (
+        impulse (4096),
+        [] (AlgorithmicReverb& r) { r.requestErLrMix (0.0f); r.requestSpread (1.0f); },
+        [] (AlgorithmicReverb& r) { r.requestPreDelay (0.0f); },
+        [] (AlgorithmicReverb& r) { r.requestPreDelay (10.0f); });
+
     for (size_t i = 0; i + 441 < 4096; ++i)
     {
         ASSERT_EQ (later.left[i + 441], now.left[i]) << i;
