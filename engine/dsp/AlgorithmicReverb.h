@@ -149,6 +149,10 @@ private:
         std::atomic<bool> preEqBypassed, postEqBypassed;
     };
 
+    static_assert (std::atomic<float>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free
+                       && std::atomic<bool>::is_always_lock_free,
+                   "the audio thread must never wait for a preset write");
+
     // Per-sample mix values of one frame.
     struct FrameMix
     {
