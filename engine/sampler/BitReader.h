@@ -23,50 +23,50 @@ public:
     {
         if (count <= 0)
             return 0;
-        if (cachedBits < count)
-        {
-            if ((std::uint64_t) nextByte + 8 <= length)
-                refillWord();
-            else
-                refillTail();
-        }
 
-        const auto value = (std::uint32_t) (cache >> (64 - count));
-        cache <<= count;
-        cachedBits = cachedBits > count ? cachedBits - count : 0;
+        const auto value = reversed (bitsFrom (position)) >> (32 - count);
         position += (std::uint64_t) count;
         return value;
     }
 
+    void skipBits (std::uint64_t count) noexcept { position += count; }
+
+    // The 32 stream bits from stream bit `bit` on, in stream order from the least significant
+    // bit up, so a value's first (most significant) bit lands lowest.
+    std::uint32_t bitsFrom (std::uint64_t bit) const noexcept
+    {
+        return wholeWordAt (bit) ? bitsFromWholeWord (bit) : (std::uint32_t) (tailWord (bit >> 3) >> (bit & 7));
+    }
+
+    // True when the 8 bytes from the one holding `bit` lie inside the payload; then so do
+    // those of every earlier bit.
+    bool wholeWordAt (std::uint64_t bit) const noexcept { return (bit >> 3) + 8 <= length; }
+
+    // bitsFrom for a bit whose whole word lies inside the payload.
+    std::uint32_t bitsFromWholeWord (std::uint64_t bit) const noexcept
+    {
+        return (std::uint32_t) (littleEndianWord (data + (bit >> 3)) >> (bit & 7));
+    }
+
+    // The bits of x in the opposite order.
+    static std::uint32_t reversed (std::uint32_t x) noexcept
+    {
+        x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+        x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+        x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+        x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+        return (x >> 16) | (x << 16);
+    }
+
 private:
-    // The upcoming stream bits, the next one in the top bit. Only the top cachedBits are
-    // counted; any bits below them are already the stream's true next bits.
-    std::uint64_t cache = 0;
-    int cachedBits = 0;
-    std::uint32_t nextByte = 0;
-
-    // Tops the cache up with the next whole bytes from an 8-byte load.
-    void refillWord() noexcept
+    // Written out byte by byte so that it compiles to a single load on little-endian machines.
+    static std::uint64_t littleEndianWord (const std::uint8_t* p) noexcept
     {
-        cache |= loadInStreamOrder (data + nextByte) >> cachedBits;
-        const int wholeBytes = (64 - cachedBits) / 8;
-        nextByte += (std::uint32_t) wholeBytes;
-        cachedBits += 8 * wholeBytes;
+        return (std::uint64_t) p[0] | (std::uint64_t) p[1] << 8 | (std::uint64_t) p[2] << 16
+               | (std::uint64_t) p[3] << 24 | (std::uint64_t) p[4] << 32 | (std::uint64_t) p[5] << 40
+               | (std::uint64_t) p[6] << 48 | (std::uint64_t) p[7] << 56;
     }
 
-    // Near the end of the payload: byte by byte, up to its last byte.
-    void refillTail() noexcept;
-
-    // Eight payload bytes as one word in stream order: stream bit 0 lands in the top bit.
-    static std::uint64_t loadInStreamOrder (const std::uint8_t* p) noexcept
-    {
-        std::uint64_t word = 0;
-        for (int b = 0; b < 8; ++b)
-            word = (word << 8) | p[b];
-
-        word = ((word >> 1) & 0x5555555555555555ull) | ((word & 0x5555555555555555ull) << 1);
-        word = ((word >> 2) & 0x3333333333333333ull) | ((word & 0x3333333333333333ull) << 2);
-        word = ((word >> 4) & 0x0f0f0f0f0f0f0f0full) | ((word & 0x0f0f0f0f0f0f0f0full) << 4);
-        return word;
-    }
+    // The payload's last bytes from `byte` on, zeros beyond them.
+    std::uint64_t tailWord (std::uint64_t byte) const noexcept;
 };

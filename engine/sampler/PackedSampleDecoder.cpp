@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace
 {
 std::uint32_t readLittleEndian (const std::uint8_t* p, int byteCount) noexcept
@@ -16,6 +18,77 @@ std::uint32_t readLittleEndian (const std::uint8_t* p, int byteCount) noexcept
 float scaleFor (int bits) noexcept
 {
     return (float) std::ldexp (1.0, bits - 1) - 1.0f;
+}
+
+__m128i reversedLanes (__m128i x) noexcept
+{
+    const auto swapped = [] (__m128i v, int shift, std::int32_t mask) {
+        const auto m = _mm_set1_epi32 (mask);
+        return _mm_or_si128 (_mm_and_si128 (_mm_srli_epi32 (v, shift), m), _mm_slli_epi32 (_mm_and_si128 (v, m), shift));
+    };
+    x = swapped (x, 1, 0x55555555);
+    x = swapped (x, 2, 0x33333333);
+    x = swapped (x, 4, 0x0f0f0f0f);
+    x = _mm_or_si128 (_mm_srli_epi16 (x, 8), _mm_slli_epi16 (x, 8));
+    return _mm_or_si128 (_mm_srli_epi32 (x, 16), _mm_slli_epi32 (x, 16));
+}
+
+// Four values of one channel from their raw fields (magnitude bits then sign bit, in stream
+// order from the least significant bit up). Each lane computes exactly what the one-value
+// reading does: the signed magnitude as a float, divided (not multiplied by a reciprocal).
+__m128 decodeFour (__m128i fields, int width, __m128 divisor) noexcept
+{
+    const auto read = _mm_srl_epi32 (reversedLanes (fields), _mm_cvtsi32_si128 (31 - width));
+    const auto signMask = _mm_sub_epi32 (_mm_setzero_si128(), _mm_and_si128 (read, _mm_set1_epi32 (1)));
+    const auto magnitude = _mm_srli_epi32 (read, 1);
+    const auto value = _mm_sub_epi32 (_mm_xor_si128 (magnitude, signMask), signMask);
+    return _mm_div_ps (_mm_cvtepi32_ps (value), divisor);
+}
+
+// The raw fields of count values stride bits apart, the first at firstBit.
+inline void gatherFields (const BitReader& bits, std::uint64_t firstBit, std::uint64_t stride, int count,
+                   std::uint32_t* fields) noexcept
+{
+    if (bits.wholeWordAt (firstBit + (std::uint64_t) (count - 1) * stride))
+        for (int f = 0; f < count; ++f)
+            fields[f] = bits.bitsFromWholeWord (firstBit + (std::uint64_t) f * stride);
+    else
+        for (int f = 0; f < count; ++f)
+            fields[f] = bits.bitsFrom (firstBit + (std::uint64_t) f * stride);
+}
+
+// One vector of four frames' values per channel as interleaved frames.
+template <int numChannels>
+void interleave (const __m128* values, __m128* frames) noexcept
+{
+    if constexpr (numChannels == 1)
+    {
+        frames[0] = values[0];
+    }
+    else
+    {
+        frames[0] = _mm_unpacklo_ps (values[0], values[1]);
+        frames[1] = _mm_unpackhi_ps (values[0], values[1]);
+    }
+}
+
+// Writes the first `count` (at most 4) of four frames.
+template <int numChannels>
+void storeFrames (const __m128* values, float* out, int count) noexcept
+{
+    __m128 frames[numChannels];
+    interleave<numChannels> (values, frames);
+    if (count == 4)
+    {
+        for (int v = 0; v < numChannels; ++v)
+            _mm_storeu_ps (out + 4 * v, frames[v]);
+        return;
+    }
+
+    alignas (16) float partial[4 * numChannels];
+    for (int v = 0; v < numChannels; ++v)
+        _mm_store_ps (partial + 4 * v, frames[v]);
+    std::copy (partial, partial + count * numChannels, out);
 }
 } // namespace
 
@@ -60,9 +133,7 @@ bool PackedSampleDecoder::canDecode (const std::uint8_t* sample, std::uint32_t s
         if (neededBits > availableBits)
             return false;
 
-        const std::uint64_t bitsToNextBlock = (std::uint64_t) h.blockFrames * bitsPerFrame;
-        for (std::uint64_t skipped = 0; skipped < bitsToNextBlock && widthReader.position < availableBits; skipped += 32)
-            widthReader.readBits ((int) std::min<std::uint64_t> (32, bitsToNextBlock - skipped));
+        widthReader.skipBits ((std::uint64_t) h.blockFrames * bitsPerFrame);
     }
     return true;
 }
@@ -76,4 +147,68 @@ void PackedSampleDecoder::start (const std::uint8_t* sample) noexcept
     framesLeftInBlock = 0;
     channels = std::min<int> (header.channels, maxChannels);
     scale = scaleFor (header.bits);
+}
+
+std::uint32_t PackedSampleDecoder::decodeFrames (float* out, int count) noexcept
+{
+    while (count > 0)
+    {
+        if (frameCount >= header.frames)
+        {
+            std::fill (out, out + count * channels, 0.0f);
+            break;
+        }
+
+        if (framesLeftInBlock == 0)
+            readBlockWidths();
+
+        const auto run = (int) std::min ({ (std::uint32_t) count, framesLeftInBlock, header.frames - frameCount,
+                                           (std::uint32_t) maxRunFrames });
+        if (channels == 1)
+            decodeRun<1> (out, run);
+        else
+            decodeRun<maxChannels> (out, run);
+        out += run * channels;
+        count -= run;
+        frameCount += (std::uint32_t) run;
+        framesLeftInBlock -= (std::uint32_t) run;
+    }
+    return frameCount;
+}
+
+void PackedSampleDecoder::readBlockWidths() noexcept
+{
+    for (int c = 0; c < channels; ++c)
+        widths[c] = reader.readWidth();
+    framesLeftInBlock = header.blockFrames;
+}
+
+// Every value of a run sits at a fixed stride from the one before, so each channel's fields
+// are gathered with independent loads and then decoded four frames at a time.
+template <int numChannels>
+void PackedSampleDecoder::decodeRun (float* out, int run) noexcept
+{
+    alignas (16) std::uint32_t fields[numChannels][maxRunFrames] = {};
+    std::uint64_t frameBits = 0;
+    for (int c = 0; c < numChannels; ++c)
+        frameBits += (std::uint64_t) widths[c] + 1;
+
+    // A local copy, which the stores into the fields cannot alias.
+    const BitReader bits = reader;
+    std::uint64_t fieldBit = bits.position;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        gatherFields (bits, fieldBit, frameBits, run, fields[c]);
+        fieldBit += (std::uint64_t) widths[c] + 1;
+    }
+
+    const auto divisor = _mm_set1_ps (scale);
+    for (int f = 0; f < run; f += 4)
+    {
+        __m128 values[numChannels];
+        for (int c = 0; c < numChannels; ++c)
+            values[c] = decodeFour (_mm_load_si128 (reinterpret_cast<const __m128i*> (fields[c] + f)), widths[c], divisor);
+        storeFrames<numChannels> (values, out + f * numChannels, std::min (4, run - f));
+    }
+    reader.skipBits ((std::uint64_t) run * frameBits);
 }

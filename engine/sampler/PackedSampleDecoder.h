@@ -43,64 +43,19 @@ public:
     // writes zeros and returns the frame count of the sample.
     std::uint32_t decodeFrame (float* values) noexcept { return decodeFrames (values, 1); }
 
-    // Decodes up to count frames in a row, frame f's values at out[f * maxChannels + c];
-    // frames past the end of the sample come out as zeros. Returns the new frame count.
-    std::uint32_t decodeFrames (float* out, int count) noexcept
-    {
-        return channels == 1 ? decodeRun<1> (out, count) : decodeRun<maxChannels> (out, count);
-    }
+    // Decodes count frames in a row, frame f's values at out[f * channels + c] (the header's
+    // channel count); frames past the end of the sample come out as zeros. Returns the new
+    // frame count.
+    std::uint32_t decodeFrames (float* out, int count) noexcept;
 
 private:
+    // Frames are unpacked in runs inside one block, each channel's values of a run together.
+    static constexpr int maxRunFrames = 32;
+
     int channels = 0;
     std::uint32_t framesLeftInBlock = 0;
 
-    // Works on local copies of the stream state so that it stays in registers.
+    void readBlockWidths() noexcept;
     template <int numChannels>
-    std::uint32_t decodeRun (float* out, int count) noexcept
-    {
-        BitReader bits = reader;
-        const float divisor = scale;
-        std::uint32_t decoded = frameCount;
-        std::uint32_t framesLeft = framesLeftInBlock;
-        std::int32_t width[numChannels];
-        for (int c = 0; c < numChannels; ++c)
-            width[c] = widths[c];
-
-        for (int f = 0; f < count; ++f)
-        {
-            float* values = out + f * maxChannels;
-            if (decoded >= header.frames)
-            {
-                for (int c = 0; c < numChannels; ++c)
-                    values[c] = 0.0f;
-                continue;
-            }
-
-            if (framesLeft == 0)
-            {
-                for (int c = 0; c < numChannels; ++c)
-                    width[c] = bits.readWidth();
-                framesLeft = header.blockFrames;
-            }
-            --framesLeft;
-
-            for (int c = 0; c < numChannels; ++c)
-            {
-                // The magnitude bits and the sign bit in one read, the sign lowest. Signs are
-                // noise to a branch predictor, so negation is by mask (-1 when set).
-                const std::uint32_t read = bits.readBits (width[c] + 1);
-                const auto signMask = -(std::int32_t) (read & 1u);
-                const auto magnitude = (std::int32_t) (read >> 1);
-                values[c] = (float) ((magnitude ^ signMask) - signMask) / divisor;
-            }
-            ++decoded;
-        }
-
-        reader = bits;
-        frameCount = decoded;
-        framesLeftInBlock = framesLeft;
-        for (int c = 0; c < numChannels; ++c)
-            widths[c] = width[c];
-        return frameCount;
-    }
+    void decodeRun (float* out, int run) noexcept;
 };

@@ -13,15 +13,26 @@ inline std::int32_t floorToInt (float x) noexcept
 }
 
 constexpr float pcmScale = 32767.0f;
-} // namespace
 
-// The per-frame renderers are folded into the block loop, where the decoder's state can stay
-// in registers from frame to frame.
-#if defined(__GNUC__)
-    #define PLIM_INLINE_IN_BLOCK_LOOP __attribute__ ((always_inline)) inline
-#else
-    #define PLIM_INLINE_IN_BLOCK_LOOP inline
-#endif
+// The targets never overlap the rendered frames or each other, which leaves the loop free
+// to be vectorised.
+void addScaledFrames (const float* __restrict frames, int numFrames, PadVoice::MixGains gains, float* __restrict bus,
+                      float* __restrict roomL, float* __restrict roomR, float* __restrict reverbL,
+                      float* __restrict reverbR) noexcept
+{
+    for (int k = 0; k < numFrames; ++k)
+    {
+        const float l = frames[2 * k] * gains.panLeft * gains.level;
+        const float r = frames[2 * k + 1] * gains.panRight * gains.level;
+        bus[2 * k] += l;
+        bus[2 * k + 1] += r;
+        roomL[k] += l * gains.roomSend;
+        roomR[k] += r * gains.roomSend;
+        reverbL[k] += l * gains.reverbSend;
+        reverbR[k] += r * gains.reverbSend;
+    }
+}
+} // namespace
 
 void PadVoice::startVoice (float newRate, std::int32_t newStartDelay, std::int32_t newBus, float newLevel,
                            float newRoomSend, float newReverbSend, std::int32_t newPad) noexcept
@@ -29,7 +40,7 @@ void PadVoice::startVoice (float newRate, std::int32_t newStartDelay, std::int32
     if (source->packed)
     {
         decoder.start (source->packedData);
-        window[0][0] = window[0][1] = 0.0f;
+        std::fill (window, window + PackedSampleDecoder::maxChannels, 0.0f);
         windowFirst = -1;
     }
 
@@ -60,88 +71,8 @@ bool PadVoice::renderFrame (float* out) noexcept
         return true;
     }
 
-    if (! source->packed)
-        return renderPcmFrame (out);
-    return source->channels == 1 ? renderPackedFrame<1> (out) : renderPackedFrame<2> (out);
-}
-
-// Reads one frame behind the advanced position: frames i - 1 and i are interpolated. Past
-// the end of the sample both are silent, so nothing there needs decoding; a position before
-// the start (only from a rate that is not positive) ends the voice.
-template <int channels>
-PLIM_INLINE_IN_BLOCK_LOOP bool PadVoice::renderPackedFrame (float* out) noexcept
-{
-    position += (double) rate;
-    const std::int32_t i = floorToInt ((float) position);
-    const auto f = (float) (position - (double) i);
-
-    if (i < 0 || i > source->frames)
-    {
-        out[0] = out[1] = 0.0f;
-        if (i < 0)
-            stop();
-        return i < 0 ? false : advanceEnds();
-    }
-
-    while (framesInRing < i + 1)
-        decodeNextBatch();
-
-    const float* older = window[i - 1 - windowFirst];
-    const float* newer = window[i - windowFirst];
-    out[0] = older[0] * (1.0f - f) + newer[0] * f;
-    out[1] = channels == 1 ? out[0] : older[1] * (1.0f - f) + newer[1] * f;
-    return advanceEnds();
-}
-
-void PadVoice::decodeNextBatch() noexcept
-{
-    const float* newest = window[framesInRing - 1 - windowFirst];
-    window[0][0] = newest[0];
-    window[0][1] = newest[1];
-    windowFirst = framesInRing - 1;
-    decoder.decodeFrames (window[1], decodeBatch);
-    framesInRing += decodeBatch;
-}
-
-PLIM_INLINE_IN_BLOCK_LOOP bool PadVoice::renderPcmFrame (float* out) noexcept
-{
-    const std::int32_t i = floorToInt ((float) position);
-    const auto f = (float) (position - (double) i);
-    const std::int32_t channels = source->channels;
-
-    // Never read a frame pair outside the file's data, however short it is.
-    if (i < 0 || i + 1 >= source->frames)
-    {
-        out[0] = out[1] = 0.0f;
-        stop();
-        return false;
-    }
-
-    for (std::int32_t c = 0; c < channels; ++c)
-        out[c] = ((float) source->pcmValue (i * channels + c) / pcmScale) * (1.0f - f)
-                 + ((float) source->pcmValue ((i + 1) * channels + c) / pcmScale) * f;
-    if (channels == 1)
-        out[1] = out[0];
-
-    position += (double) rate;
-    return advanceEnds();
-}
-
-PLIM_INLINE_IN_BLOCK_LOOP bool PadVoice::advanceEnds() noexcept
-{
-    if (position >= (double) (source->frames - 1))
-    {
-        stop();
-        return false;
-    }
-    return true;
-}
-
-void PadVoice::stop() noexcept
-{
-    playing = false;
-    position = 0.0;
-    framesInRing = 0;
+    renderSourceFrames (out, 1);
+    return playing;
 }
 
 void PadVoice::mixInto (const MixTargets& targets, int numFrames, float panLeft, float panRight) noexcept
@@ -157,44 +88,131 @@ void PadVoice::mixInto (const MixTargets& targets, int numFrames, float panLeft,
         startDelay -= k;
     }
 
-    if (source->packed && source->channels == 1)
-        mixFrames<&PadVoice::renderPackedFrame<1>> (targets, k, numFrames, panLeft, panRight);
-    else if (source->packed)
-        mixFrames<&PadVoice::renderPackedFrame<2>> (targets, k, numFrames, panLeft, panRight);
-    else
-        mixFrames<&PadVoice::renderPcmFrame> (targets, k, numFrames, panLeft, panRight);
+    // An ended voice only adds silence for the rest of the block.
+    const MixGains gains { panLeft, panRight, level, roomSend, reverbSend };
+    while (k < numFrames && playing)
+    {
+        float frames[2 * chunkFrames];
+        const int rendered = renderSourceFrames (frames, std::min (chunkFrames, numFrames - k));
+        mixFrames (frames, rendered, gains, targets, k);
+        k += rendered;
+    }
 }
 
-// The targets never overlap the voice, which lets the voice's state stay in registers.
-template <bool (PadVoice::*renderSourceFrame) (float*) noexcept>
-void PadVoice::mixFrames (const MixTargets& targets, int first, int numFrames, float panLeft, float panRight) noexcept
+void PadVoice::mixFrames (const float* frames, int numFrames, const MixGains& gains, const MixTargets& targets,
+                          int first) noexcept
 {
-    float* __restrict bus = targets.bus;
-    float* __restrict roomL = targets.roomSendL;
-    float* __restrict roomR = targets.roomSendR;
-    float* __restrict reverbL = targets.reverbSendL;
-    float* __restrict reverbR = targets.reverbSendR;
-    const float gainLeft = panLeft;
-    const float gainRight = panRight;
-    const float voiceLevel = level;
-    const float room = roomSend;
-    const float reverb = reverbSend;
+    addScaledFrames (frames, numFrames, gains, targets.bus + 2 * first, targets.roomSendL + first,
+                     targets.roomSendR + first, targets.reverbSendL + first, targets.reverbSendR + first);
+}
 
-    for (int k = first; k < numFrames; ++k)
+int PadVoice::renderSourceFrames (float* out, int numFrames) noexcept
+{
+    if (! source->packed)
+        return renderPcmFrames (out, numFrames);
+    return source->channels == 1 ? renderPackedFrames<1> (out, numFrames) : renderPackedFrames<2> (out, numFrames);
+}
+
+// Reads one frame behind the advanced position: frames i - 1 and i are interpolated. Past
+// the end of the sample both are silent, so nothing there needs decoding; a position before
+// the start (only from a rate that is not positive) ends the voice.
+template <int channels>
+int PadVoice::renderPackedFrames (float* out, int numFrames) noexcept
+{
+    const double step = (double) rate;
+    const auto lastPosition = (double) (source->frames - 1);
+    double advanced = position;
+
+    for (int k = 0; k < numFrames; ++k)
     {
-        float x[2];
-        const bool goesOn = (this->*renderSourceFrame) (x);
-        const float l = x[0] * gainLeft * voiceLevel;
-        const float r = x[1] * gainRight * voiceLevel;
-        bus[2 * k] += l;
-        bus[2 * k + 1] += r;
-        roomL[k] += l * room;
-        roomR[k] += r * room;
-        reverbL[k] += l * reverb;
-        reverbR[k] += r * reverb;
+        float* frame = out + 2 * k;
+        advanced += step;
+        const std::int32_t i = floorToInt ((float) advanced);
+        const auto f = (float) (advanced - (double) i);
 
-        // An ended voice only adds silence for the rest of the block.
-        if (! goesOn)
-            return;
+        if ((i < 0 || i >= framesInRing) && ! decodeThrough (i))
+        {
+            frame[0] = frame[1] = 0.0f;
+            if (i >= 0 && advanced < lastPosition)
+                continue;
+            stop();
+            return k + 1;
+        }
+
+        const float* older = window + (i - 1 - windowFirst) * channels;
+        const float* newer = older + channels;
+        frame[0] = older[0] * (1.0f - f) + newer[0] * f;
+        frame[1] = channels == 1 ? frame[0] : older[1] * (1.0f - f) + newer[1] * f;
+        if (advanced >= lastPosition)
+        {
+            stop();
+            return k + 1;
+        }
     }
+
+    position = advanced;
+    return numFrames;
+}
+
+// False when the frame lies outside the sample, where the voice reads silence.
+bool PadVoice::decodeThrough (std::int32_t frame) noexcept
+{
+    if (frame < 0 || frame > source->frames)
+        return false;
+
+    while (framesInRing <= frame)
+        decodeNextBatch();
+    return true;
+}
+
+void PadVoice::decodeNextBatch() noexcept
+{
+    const int channels = source->channels;
+    const float* newest = window + (framesInRing - 1 - windowFirst) * channels;
+    std::copy (newest, newest + channels, window);
+    windowFirst = framesInRing - 1;
+    decoder.decodeFrames (window + channels, decodeBatch);
+    framesInRing += decodeBatch;
+}
+
+int PadVoice::renderPcmFrames (float* out, int numFrames) noexcept
+{
+    const std::int32_t channels = source->channels;
+    const auto lastPosition = (double) (source->frames - 1);
+
+    for (int k = 0; k < numFrames; ++k)
+    {
+        float* frame = out + 2 * k;
+        const std::int32_t i = floorToInt ((float) position);
+        const auto f = (float) (position - (double) i);
+
+        // Never read a frame pair outside the file's data, however short it is.
+        if (i < 0 || i + 1 >= source->frames)
+        {
+            frame[0] = frame[1] = 0.0f;
+            stop();
+            return k + 1;
+        }
+
+        for (std::int32_t c = 0; c < channels; ++c)
+            frame[c] = ((float) source->pcmValue (i * channels + c) / pcmScale) * (1.0f - f)
+                       + ((float) source->pcmValue ((i + 1) * channels + c) / pcmScale) * f;
+        if (channels == 1)
+            frame[1] = frame[0];
+
+        position += (double) rate;
+        if (position >= lastPosition)
+        {
+            stop();
+            return k + 1;
+        }
+    }
+    return numFrames;
+}
+
+void PadVoice::stop() noexcept
+{
+    playing = false;
+    position = 0.0;
+    framesInRing = 0;
 }

@@ -22,6 +22,22 @@ public:
         float* reverbSendR;
     };
 
+    // The factors a voice's frames are mixed with.
+    struct MixGains
+    {
+        float panLeft;
+        float panRight;
+        float level;
+        float roomSend;
+        float reverbSend;
+    };
+
+    // Adds numFrames rendered stereo frames (interleaved left, right), scaled by the pan gains
+    // and the level, to the targets' frames first .. first + numFrames - 1, and the scaled
+    // frames times the send factors to the sends.
+    static void mixFrames (const float* frames, int numFrames, const MixGains& gains, const MixTargets& targets,
+                           int first) noexcept;
+
     PackedSampleDecoder decoder;
     PadVoice* nextActive = nullptr;
     std::int32_t bus = 0;
@@ -32,12 +48,13 @@ public:
     bool playing = false;
     float rate = 1.0f;
     double position = 0.0;
-    // Packed sources are decoded a batch of frames ahead: window row 0 holds the frame before
-    // the batch (silence before frame 0), rows 1 .. decodeBatch the batch itself. Frame j sits
-    // in row j - windowFirst; framesInRing counts the frames decoded since the start.
+    // Packed sources are decoded a batch of frames ahead into a window: its first frame is the
+    // one before the batch (silence before frame 0), then the batch itself. Frame j sits at
+    // window frame j - windowFirst, each frame one float per channel; framesInRing counts the
+    // frames decoded since the start.
     static constexpr int decodeBatch = 32;
     std::int32_t framesInRing = 0;
-    float window[decodeBatch + 1][PackedSampleDecoder::maxChannels] = {};
+    float window[(decodeBatch + 1) * PackedSampleDecoder::maxChannels] = {};
     std::int32_t windowFirst = -1;
     const SampleSource* source = nullptr;
     std::int32_t startDelay = 0;
@@ -55,12 +72,17 @@ public:
     void mixInto (const MixTargets& targets, int numFrames, float panLeft, float panRight) noexcept;
 
 private:
-    template <bool (PadVoice::*renderSourceFrame) (float*) noexcept>
-    void mixFrames (const MixTargets& targets, int first, int numFrames, float panLeft, float panRight) noexcept;
+    // A block is rendered in chunks of this many frames, each chunk then mixed in one go.
+    static constexpr int chunkFrames = 128;
+
+    // Each writes stereo frames until numFrames are written or the voice ends (the frame that
+    // ends it is written) and returns how many it wrote.
+    int renderSourceFrames (float* out, int numFrames) noexcept;
     template <int channels>
-    bool renderPackedFrame (float* out) noexcept;
-    bool renderPcmFrame (float* out) noexcept;
+    int renderPackedFrames (float* out, int numFrames) noexcept;
+    int renderPcmFrames (float* out, int numFrames) noexcept;
+
+    bool decodeThrough (std::int32_t frame) noexcept;
     void decodeNextBatch() noexcept;
-    bool advanceEnds() noexcept;
     void stop() noexcept;
 };

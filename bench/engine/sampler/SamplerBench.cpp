@@ -1,14 +1,14 @@
 // Cost of 32 voices rendering 512-frame blocks: played by the sampler from packed samples,
-// and the same takes played from already-decoded floats by a minimal player that mixes the
-// same way. Reported as time per voice-frame.
+// and the same takes played from already-decoded floats by a player that interpolates the
+// same way and mixes with the voice's own mixing. Reported as time per voice-frame.
 
 #include "engine/sampler/QVSampler.h"
 #include "tools/instrument/PackedSampleEncoder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
 #include <vector>
 
 namespace
@@ -67,7 +67,9 @@ float pitchOf (int voice, bool varied)
     return varied ? 0.75f + 0.5f * (float) (voice % 8) / 7.0f : 1.0f;
 }
 
-// Plays decoded stereo floats with the same interpolation and mixing as a sampler voice.
+// Plays decoded stereo floats the way a sampler voice plays a source: each block in chunks,
+// a chunk interpolated into stereo frames and then mixed by the voice's own mixing. Only the
+// decoding is left out.
 class FloatPlayer
 {
 public:
@@ -75,7 +77,7 @@ public:
 
     void start (int voice, const std::vector<float>& take, float rate)
     {
-        voices[voice] = { take.data(), (int) (take.size() / 2), rate, 0.0, 0.7f, 1.0f, 1.0f, 0.5f, 0.3f, true };
+        voices[voice] = { take.data(), (int) (take.size() / 2), rate, 0.0, { 1.0f, 1.0f, 0.7f, 0.5f, 0.3f }, true };
     }
 
     void render()
@@ -83,9 +85,15 @@ public:
         std::fill (bus.begin(), bus.end(), 0.0f);
         for (auto* send : { &roomL, &roomR, &reverbL, &reverbR })
             std::fill (send->begin(), send->end(), 0.0f);
+        const PadVoice::MixTargets targets { bus.data(), roomL.data(), roomR.data(), reverbL.data(), reverbR.data() };
         for (auto& v : voices)
-            if (v.playing)
-                renderVoice (v);
+            for (int k = 0; k < blockFrames && v.playing;)
+            {
+                float frames[2 * chunkFrames];
+                const int rendered = renderChunk (v, frames, std::min (chunkFrames, blockFrames - k));
+                PadVoice::mixFrames (frames, rendered, v.gains, targets, k);
+                k += rendered;
+            }
     }
 
     bool anyEnded() const
@@ -99,37 +107,41 @@ public:
     std::vector<float> bus, roomL, roomR, reverbL, reverbR;
 
 private:
+    static constexpr int chunkFrames = 128;
+
     struct Voice
     {
         const float* frames;
         int frameCount;
         float rate;
         double position;
-        float level, panLeft, panRight, roomSend, reverbSend;
+        PadVoice::MixGains gains;
         bool playing;
     };
 
     Voice voices[numVoices] {};
 
-    void renderVoice (Voice& v)
+    static int renderChunk (Voice& v, float* out, int numFrames)
     {
-        for (int k = 0; k < blockFrames && v.playing; ++k)
+        const auto lastPosition = (double) (v.frameCount - 1);
+        double position = v.position;
+        for (int k = 0; k < numFrames; ++k)
         {
-            const float pf = (float) v.position;
-            const auto i = (int) pf;
-            const auto f = (float) (v.position - (double) i);
-            const float* a = v.frames + 2 * i;
-            const float l = (a[0] * (1.0f - f) + a[2] * f) * v.panLeft * v.level;
-            const float r = (a[1] * (1.0f - f) + a[3] * f) * v.panRight * v.level;
-            bus[(size_t) (2 * k)] += l;
-            bus[(size_t) (2 * k + 1)] += r;
-            roomL[(size_t) k] += l * v.roomSend;
-            roomR[(size_t) k] += r * v.roomSend;
-            reverbL[(size_t) k] += l * v.reverbSend;
-            reverbR[(size_t) k] += r * v.reverbSend;
-            v.position += (double) v.rate;
-            v.playing = v.position < (double) (v.frameCount - 1);
+            const auto truncated = (int) (float) position;
+            const int i = truncated - ((float) position < (float) truncated ? 1 : 0);
+            const auto f = (float) (position - (double) i);
+            const float* older = v.frames + 2 * i;
+            out[2 * k] = older[0] * (1.0f - f) + older[2] * f;
+            out[2 * k + 1] = older[1] * (1.0f - f) + older[3] * f;
+            position += (double) v.rate;
+            if (position >= lastPosition)
+            {
+                v.playing = false;
+                return k + 1;
+            }
         }
+        v.position = position;
+        return numFrames;
     }
 };
 
