@@ -1,8 +1,28 @@
 #include "engine/PlimAudioProcessor.h"
 
+#include "engine/ReverbSettingTable.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int pluginStateBytes = QVSampler::padStateBytes + 4 * 4 + ParameterTable::numMasterParameters * 4;
+
+void appendInt32 (juce::MemoryBlock& block, juce::int32 value)
+{
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian ((juce::uint32) value);
+    block.append (&littleEndian, sizeof (littleEndian));
+}
+
+void appendFloat (juce::MemoryBlock& block, float value)
+{
+    juce::int32 bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    appendInt32 (block, bits);
+}
+} // namespace
 
 PlimAudioProcessor::PlimAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -14,6 +34,10 @@ PlimAudioProcessor::PlimAudioProcessor()
         scopeBuffer[i].v = _mm_setzero_ps();
 
     instrumentBuilder.build ({});
+    setReverbPreset (0);
+    reverb.setDecayTarget (2.0f);
+    loadRoomImpulses();
+    setUpMasterSection();
 
     if (EmbeddedResources::defaultpads_mxrSize == QVSampler::padStateBytes)
         sampler.setPadState (EmbeddedResources::defaultpads_mxr);
@@ -35,6 +59,33 @@ void PlimAudioProcessor::addHostParameters()
     }
 }
 
+void PlimAudioProcessor::loadRoomImpulses()
+{
+    for (size_t k = 0; k < rooms.size(); ++k)
+    {
+        int size = 0;
+        if (const char* data = findEmbeddedResource (roomImpulseResources[k], size))
+            rooms[k].loadImpulseResponse (data, (size_t) size, juce::dsp::Convolution::Stereo::yes,
+                                          juce::dsp::Convolution::Trim::no, 0,
+                                          juce::dsp::Convolution::Normalise::yes);
+    }
+}
+
+void PlimAudioProcessor::setUpMasterSection()
+{
+    masterSection.setDrive (0.35f);
+    masterSection.compressionAmount.setTarget (1.0f);
+    masterSection.updateBands();
+    masterSection.outputGain.setTarget (1.0f);
+    masterSection.bassWeight.setTarget (1.0f);
+    masterSection.midWeight.setTarget (1.0f);
+    masterSection.trebleWeight.setTarget (1.0f);
+    masterSection.setBandSet (0.0f);
+    masterSection.updateBands();
+    masterSection.setCompressionMode (1.0f);
+    masterSection.makeupAmount.setTarget (0.0f);
+}
+
 float PlimAudioProcessor::parameterValue (int index) const noexcept
 {
     return parameters[(size_t) index]->getValue();
@@ -47,7 +98,8 @@ float PlimAudioProcessor::masterGainFor (float masterVolume) noexcept
 
 const juce::String PlimAudioProcessor::getName() const { return "Plim"; }
 
-void PlimAudioProcessor::prepareToPlay (double sampleRate, int)
+//==============================================================================
+void PlimAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const double engineRate = juce::jmax (44100.0, sampleRate);
 
@@ -58,19 +110,37 @@ void PlimAudioProcessor::prepareToPlay (double sampleRate, int)
         scopeBuffer[i].v = _mm_setzero_ps();
 
     masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+    reverbReturn.jumpTo (2.0f * parameterValue (ParameterTable::reverbLevel));
     engineSampleRate = engineRate;
+    reverb.setSampleRate ((float) engineRate);
+    prepareRooms (engineRate, maximumExpectedSamplesPerBlock);
     sampler.prepare ((float) engineRate);
+    masterSection.setSampleRate ((float) engineRate);
+    masterSection.resetSmoothers();
+}
+
+// Blocks handed to a convolution never exceed what it was prepared for: longer host blocks
+// are fed to it in pieces.
+void PlimAudioProcessor::prepareRooms (double sampleRate, int maximumBlockSize)
+{
+    roomBlockLimit = juce::jlimit (1, QVSampler::maxBlockFrames, maximumBlockSize);
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) roomBlockLimit, 2 };
+    for (auto& room : rooms)
+    {
+        room.prepare (spec);
+        room.reset();
+    }
 }
 
 void PlimAudioProcessor::releaseResources() {}
 
+//==============================================================================
 void PlimAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
 
-    masterGain.rampLength = numSamples;
-    masterGain.setTarget (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+    writeStageSettings (numSamples);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
@@ -82,8 +152,32 @@ void PlimAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
     writePadSettings();
-    renderInstrument (midi, left, right, numSamples);
+    renderChain (midi, left, right, numSamples);
+    masterSection.process (left, right, left, right, numSamples);
     publishOutput (left, right, numSamples);
+}
+
+void PlimAudioProcessor::writeStageSettings (int numSamples) noexcept
+{
+    using namespace ParameterTable;
+
+    masterGain.rampLength = numSamples;
+    masterGain.setTarget (masterGainFor (parameterValue (masterVolume)));
+
+    reverbReturn.rampLength = numSamples;
+    reverbReturn.setTarget (2.0f * parameterValue (reverbLevel));
+    reverb.setDecayTarget (0.2f + 4.8f * parameterValue (reverbDecay));
+
+    masterSection.compressionAmount.rampLength = 256;
+    masterSection.compressionAmount.setTarget (0.5f * parameterValue (compression));
+    masterSection.updateBands();
+    for (auto [weight, row] : { std::pair { &masterSection.bassWeight, bass },
+                                std::pair { &masterSection.midWeight, mid },
+                                std::pair { &masterSection.trebleWeight, treble } })
+    {
+        weight->rampLength = 256;
+        weight->setTarget (2.0f * parameterValue (row));
+    }
 }
 
 void PlimAudioProcessor::writePadSettings() noexcept
@@ -103,11 +197,12 @@ void PlimAudioProcessor::writePadSettings() noexcept
     }
 }
 
-// The sampler's mix buffers hold maxBlockFrames frames, so a longer host block is rendered in
-// slices, each taking the MIDI events that fall inside it at positions relative to the slice.
-// Events at or past the end of the block stay with the last slice, so their voices wait.
-void PlimAudioProcessor::renderInstrument (const juce::MidiBuffer& midi, float* left, float* right,
-                                           int numSamples) noexcept
+// The sampler's mix buffers hold maxBlockFrames frames, so a longer host block runs through
+// the sampler, the room and the reverb in slices, each taking the MIDI events that fall inside
+// it at positions relative to the slice. Events at or past the end of the block stay with the
+// last slice, so their voices wait.
+void PlimAudioProcessor::renderChain (const juce::MidiBuffer& midi, float* left, float* right,
+                                      int numSamples) noexcept
 {
     auto event = midi.cbegin();
     int sliceStart = 0;
@@ -118,6 +213,8 @@ void PlimAudioProcessor::renderInstrument (const juce::MidiBuffer& midi, float* 
         const int sliceEnd = sliceStart + sliceLength;
         passMidiToSampler (event, midi.cend(), sliceStart, sliceEnd, sliceEnd >= numSamples);
         sampler.renderBlock (sliceLength);
+        runRoomStage (sliceLength);
+        runReverbStage (sliceLength);
 
         const float* bus = sampler.busBuffers[0].get();
         for (int i = 0; i < sliceLength; ++i)
@@ -144,6 +241,45 @@ void PlimAudioProcessor::passMidiToSampler (juce::MidiBufferIterator& event, juc
             sampler.handleMidiMessage (bytes[0], bytes[1], 0, position);
         else if (metadata.numBytes == 3)
             sampler.handleMidiMessage (bytes[0], bytes[1], bytes[2], position);
+    }
+}
+
+void PlimAudioProcessor::runRoomStage (int numFrames) noexcept
+{
+    float* sendLeft = sampler.roomSendL.get();
+    float* sendRight = sampler.roomSendR.get();
+
+    // Before the first prepareToPlay the convolutions cannot run; the dry send still mixes in.
+    if (roomBlockLimit > 0)
+    {
+        auto& room = rooms[(size_t) juce::jlimit (0, (int) rooms.size() - 1, roomIndex.load (std::memory_order_relaxed))];
+        for (int start = 0; start < numFrames; start += roomBlockLimit)
+        {
+            float* channels[] = { sendLeft + start, sendRight + start };
+            juce::dsp::AudioBlock<float> block (channels, 2, (size_t) juce::jmin (roomBlockLimit, numFrames - start));
+            room.process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+    }
+
+    float* bus = sampler.busBuffers[0].get();
+    for (int i = 0; i < numFrames; ++i)
+    {
+        bus[2 * i] += sendLeft[i];
+        bus[2 * i + 1] += sendRight[i];
+    }
+}
+
+void PlimAudioProcessor::runReverbStage (int numFrames) noexcept
+{
+    float* channels[] = { sampler.reverbSendL.get(), sampler.reverbSendR.get() };
+    reverb.process (channels, numFrames);
+
+    float* bus = sampler.busBuffers[0].get();
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const float gain = reverbReturn.next();
+        bus[2 * i] += gain * channels[0][i];
+        bus[2 * i + 1] += gain * channels[1][i];
     }
 }
 
@@ -179,6 +315,70 @@ void PlimAudioProcessor::raisePeak (std::atomic<float>& peak, float candidate) n
     }
 }
 
+//==============================================================================
+void PlimAudioProcessor::setRoom (int index)
+{
+    roomIndex.store (index >= 0 && index < (int) rooms.size() ? index : 0);
+}
+
+void PlimAudioProcessor::setRoomEnabled (bool enabled)
+{
+    if (enabled && ! roomEnabled)
+    {
+        // The convolution's reset must not overlap a block.
+        const juce::ScopedLock lock (getCallbackLock());
+        rooms[(size_t) roomIndex.load()].reset();
+    }
+    roomEnabled = enabled;
+}
+
+void PlimAudioProcessor::setReverbPreset (int index)
+{
+    if (index < 0 || index >= ReverbSettingTable::numPresets)
+        index = 0;
+
+    reverbPresetIndex.store (index);
+    int size = 0;
+    const char* data = findEmbeddedResource (reverbPresetResources[(size_t) index], size);
+    applyReverbPreset (data, size);
+}
+
+void PlimAudioProcessor::applyReverbPreset (const char* data, int size)
+{
+    using namespace ReverbSettingTable;
+
+    juce::MemoryInputStream stream (data, data != nullptr ? (size_t) juce::jmax (0, size) : 0, false);
+    std::array<float, numSettings> raw {};
+    std::array<float, numSettings> mapped {};
+    for (int k = 0; k < numSettings; ++k)
+    {
+        // A word not wholly inside the block reads as 0.
+        const juce::int32 word = stream.getNumBytesRemaining() >= 4 ? stream.readInt() : 0;
+        std::memcpy (&raw[(size_t) k], &word, sizeof (word));
+        mapped[(size_t) k] = fromNormalised (reverbSettingSpecs[(size_t) k], raw[(size_t) k]);
+    }
+
+    reverb.requestPreEqFrequency (mapped[preEqFrequency]);
+    reverb.requestPreEqQ (mapped[preEqQ]);
+    reverb.requestPreEqGain (mapped[preEqGain]);
+    reverb.requestPreEqType ((int) std::nearbyint (mapped[preEqType]));
+    reverb.requestPreEqBypassed (raw[preEqBypass] > 0.5f);
+    reverb.requestPreDelay (mapped[preDelay]);
+    reverb.requestDiffusion (raw[diffusion]);
+    reverb.requestSpread (raw[spread]);
+    reverb.requestDamping (mapped[damping]);
+    reverb.requestModRate (mapped[modRate]);
+    reverb.requestModDepth (raw[modDepth]);
+    reverb.requestPostEqFrequency (mapped[postEqFrequency]);
+    reverb.requestPostEqQ (mapped[postEqQ]);
+    reverb.requestPostEqGain (mapped[postEqGain]);
+    reverb.requestPostEqType ((int) std::nearbyint (mapped[postEqType]));
+    reverb.requestPostEqBypassed (raw[postEqBypass] > 0.5f);
+    reverb.requestErLrMix (raw[erLrMix]);
+    reverb.requestReverbType ((int) mapped[reverbType]);
+}
+
+//==============================================================================
 double PlimAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool PlimAudioProcessor::acceptsMidi() const { return true; }
 bool PlimAudioProcessor::producesMidi() const { return false; }
@@ -190,11 +390,105 @@ void PlimAudioProcessor::setCurrentProgram (int) {}
 const juce::String PlimAudioProcessor::getProgramName (int) { return {}; }
 void PlimAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void PlimAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-
-void PlimAudioProcessor::setStateInformation (const void*, int) {}
-
 bool PlimAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+void PlimAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    {
+        // The pad arrays are written by every block.
+        const juce::ScopedLock lock (getCallbackLock());
+        juce::int32 size = 0;
+        const auto* pads = sampler.getPadState (size);
+        destData.append (pads, (size_t) size);
+    }
+    appendInt32 (destData, roomIndex.load());
+    appendInt32 (destData, reverbPresetIndex.load());
+    appendInt32 (destData, roomEnabled ? 1 : 0);
+    appendInt32 (destData, reverbEnabled ? 1 : 0);
+    for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
+        appendFloat (destData, parameterValue (k));
+}
+
+juce::int32 PlimAudioProcessor::readInt32 (const juce::uint8* data) noexcept
+{
+    return (juce::int32) juce::ByteOrder::littleEndianInt (data);
+}
+
+void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const int size = bytes != nullptr ? juce::jmax (0, sizeInBytes) : 0;
+
+    restoreStoredFields (bytes, size);
+
+    if (size >= pluginStateBytes)
+    {
+        for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
+        {
+            float value;
+            std::memcpy (&value, bytes + QVSampler::padStateBytes + 16 + 4 * k, sizeof (value));
+            parameters[(size_t) k]->setValueNotifyingHost (value);
+        }
+        pushPadsToParameters();
+    }
+
+    const juce::ScopedLock lock (getCallbackLock());
+    masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+}
+
+// Each field is read only when the block holds all of it; the first missing one ends the reading.
+void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size)
+{
+    constexpr int pads = QVSampler::padStateBytes;
+    if (size < pads)
+        return;
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        sampler.setPadState (bytes);
+    }
+
+    if (size < pads + 4)
+        return;
+    setRoom (readInt32 (bytes + pads));
+
+    if (size < pads + 8)
+        return;
+    setReverbPreset (readInt32 (bytes + pads + 4));
+
+    if (size < pads + 12)
+        return;
+    setRoomEnabled (readInt32 (bytes + pads + 8) != 0);
+
+    if (size < pads + 16)
+        return;
+    const bool enableReverb = readInt32 (bytes + pads + 12) != 0;
+    if (enableReverb && ! reverbEnabled)
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        reverb.clear();
+    }
+    reverbEnabled = enableReverb;
+}
+
+// The inverses of the block's mappings, so the next block writes the restored values back.
+void PlimAudioProcessor::pushPadsToParameters()
+{
+    using namespace ParameterTable;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const auto p = (size_t) pad;
+        const float values[rowsPerPad] = { sampler.padPan[p],
+                                           sampler.padGain[p],
+                                           (sampler.padDynamics[p] - 1.0f) / 7.0f,
+                                           sampler.padRoomSend[p] * 0.5f,
+                                           sampler.padReverbSend[p] * 0.5f,
+                                           sampler.padPitch[p] - 0.5f };
+        for (int row = 0; row < rowsPerPad; ++row)
+            parameters[(size_t) padParameterIndex (pad, row)]->setValueNotifyingHost (values[row]);
+    }
 }

@@ -2,11 +2,14 @@
 
 #include "engine/LinearSmoother.h"
 #include "engine/ParameterTable.h"
+#include "engine/dsp/AlgorithmicReverb.h"
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/PelkProcessor.h"
 #include "engine/sampler/InstrumentBuilder.h"
 #include "engine/sampler/QVSampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -40,6 +43,13 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Room and reverb character; not host parameters. setRoom and setReverbPreset may be
+    // called from the message thread while audio runs; setRoomEnabled only by state restore.
+    void setRoom (int index);
+    void setRoomEnabled (bool enabled);
+    void setReverbPreset (int index);
+    void applyReverbPreset (const char* data, int size);
+
     // Largest absolute output sample per side since the editor last looked. The audio thread
     // raises them with a compare-exchange; the editor takes them with exchange (0).
     std::atomic<float> peakLeft { 0.0f };
@@ -64,12 +74,14 @@ public:
     std::atomic<int> roomIndex { 0 };
     std::atomic<int> reverbPresetIndex { 0 };
 
-    // Engine stages, in construction order: the instrument, then (arriving with their own
-    // stages) the five rooms, the reverb and the master section.
-    // Built on the host thread at construction; then read by the audio thread only.
+    // Engine stages, in construction order. The audio thread runs them; construction,
+    // prepareToPlay and state restore (under the callback lock) are the only other writers,
+    // apart from the reverb's preset requests, which it hands over through atomics.
     InstrumentBuilder instrumentBuilder { sampler };
-    // Audio thread, and prepareToPlay; the editor takes its padTriggered flags.
-    QVSampler sampler;
+    QVSampler sampler; // the editor takes its padTriggered flags with exchange
+    std::array<juce::dsp::Convolution, 5> rooms;
+    AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
+    PelkProcessor masterSection { 44100.0f };
 
     // Audio thread, and prepareToPlay.
     LinearSmoother masterGain;
@@ -81,10 +93,22 @@ private:
     void addHostParameters();
     float parameterValue (int index) const noexcept;
     static float masterGainFor (float masterVolume) noexcept;
+    // The longest block the room convolutions were prepared for; 0 until prepareToPlay.
+    int roomBlockLimit = 0;
+
+    void loadRoomImpulses();
+    void setUpMasterSection();
+    void prepareRooms (double sampleRate, int maximumBlockSize);
+    void writeStageSettings (int numSamples) noexcept;
     void writePadSettings() noexcept;
-    void renderInstrument (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
+    void renderChain (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
     void passMidiToSampler (juce::MidiBufferIterator& event, juce::MidiBufferIterator end, int sliceStart,
                             int sliceEnd, bool isLastSlice) noexcept;
+    void runRoomStage (int numFrames) noexcept;
+    void runReverbStage (int numFrames) noexcept;
+    void restoreStoredFields (const juce::uint8* bytes, int size);
+    void pushPadsToParameters();
+    static juce::int32 readInt32 (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
 

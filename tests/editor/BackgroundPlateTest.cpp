@@ -54,7 +54,7 @@ TEST_F (BackgroundPlateTest, PressWithoutAListenerIsIgnored)
 TEST_F (BackgroundPlateTest, DimsWhiteToEightySixPercent)
 {
     const auto image = paintOver (plate, juce::Colours::white);
-    savePng (image, "/tmp/plim-background-plate");
+    savePng (image, "plim-background-plate");
 
     for (auto point : { juce::Point<int> { 0, 0 }, { 39, 29 }, { 20, 15 } })
     {

@@ -137,7 +137,7 @@ TEST_F (MetersTest, DrawsEachLedWithItsZonesImage)
 {
     meter.setLevelDb (0.0f);
     const auto image = paintOver (meter, juce::Colours::white);
-    savePng (image.rescaled (40, 172 * 8, juce::Graphics::lowResamplingQuality), "/tmp/plim-meters");
+    savePng (image.rescaled (40, 172 * 8, juce::Graphics::lowResamplingQuality), "plim-meters");
 
     const auto green = image.getPixelAt (ledCentre (0).x, ledCentre (0).y);
     const auto yellow = image.getPixelAt (ledCentre (27).x, ledCentre (27).y);

@@ -24,10 +24,15 @@ inline int countOpaquePixels (const juce::Image& image)
     return count;
 }
 
-// Writes the image as a PNG file.
-inline void savePng (const juce::Image& image, const juce::String& path)
+// Writes the image as <name>.png into the folder named by PLIM_WIDGET_PICTURES, for looking
+// at; without that variable nothing is written.
+inline void savePng (const juce::Image& image, const juce::String& name)
 {
-    juce::File file (path + ".png");
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("PLIM_WIDGET_PICTURES", {});
+    if (folder.isEmpty())
+        return;
+
+    juce::File file = juce::File (folder).getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);
 

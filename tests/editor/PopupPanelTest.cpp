@@ -237,7 +237,7 @@ TEST_F (PopupPanelTest, DrawsTheArrowOnTheSideTheOwnerAsks)
     card.setBounds (0, 0, 425, 238);
 
     const auto left = paintOver (card, juce::Colours::white);
-    savePng (left, "/tmp/plim-pad-card");
+    savePng (left, "plim-pad-card");
     owner.arrowOnLeft = false;
     const auto right = paintOver (card, juce::Colours::white);
 

@@ -258,7 +258,7 @@ TEST_F (QVListTest, DrawsTheSelectedAndPressedRowsHighlighted)
     list.mouseDown (mouseEventAt (list, { 60.0f, 100.0f })); // row 4, rows at 17, 35, 54, 72, 91, 109
 
     const auto image = paintOver (list, juce::Colours::white);
-    savePng (image, "/tmp/plim-picker-list");
+    savePng (image, "plim-picker-list");
     const auto card = image.getPixelAt (125, 66); // row 3: neither selected nor pressed
     const auto selected = image.getPixelAt (120, 60);
     const auto pressed = image.getPixelAt (120, 96);
@@ -277,7 +277,7 @@ TEST_F (QVListTest, FaceDrawsItsNameAndAnArrowDarkerWhilePressed)
     const auto released = paintOver (list.face, juce::Colours::white);
     list.face.mouseDown (mouseEventAt (list.face, { 60.0f, 20.0f }));
     const auto pressed = paintOver (list.face, juce::Colours::white);
-    savePng (pressed.rescaled (520, 152), "/tmp/plim-picker-face");
+    savePng (pressed.rescaled (520, 152), "plim-picker-face");
 
     const auto arrowReleased = released.getPixelAt (114, 16);
     const auto arrowPressed = pressed.getPixelAt (114, 16);

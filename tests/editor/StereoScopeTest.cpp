@@ -125,7 +125,7 @@ TEST_F (StereoScopeTest, DrawsOpaqueDotsForAFullRingAndNothingForASilentOne)
     ring[0] = make4 (0.25f, 0.25f, 0.0f, 0.0f);
     scope.update (ring.data());
     const auto loud = paintOver (scope, background);
-    savePng (loud, "/tmp/plim-stereo-scope");
+    savePng (loud, "plim-stereo-scope");
 
     const auto dotColour = juce::Colour::fromFloatRGBA (0.6f, 0.66f, 0.1f, 1.0f);
     const auto upperDot = loud.getPixelAt (72, 13); // the frames at (width / 2, height / 4)

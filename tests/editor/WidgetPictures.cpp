@@ -19,14 +19,14 @@ TEST (WidgetPictures, WriteWhenAsked)
 
     SharedFonts::acquire (SharedFonts::fromEmbeddedTypeface ("RobotoMonoMedium_ttf"),
                           SharedFonts::fromEmbeddedTypeface ("RubikRegular_ttf"));
-    const auto write = [&folder] (juce::Component& component, const juce::String& name)
+    const auto write = [] (juce::Component& component, const juce::String& name)
     {
         const auto image = paintToImage (component);
         juce::Image onGround (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
         juce::Graphics g (onGround);
         g.fillAll (juce::Colour (0xffe8e4dc));
         g.drawImageAt (image, 0, 0);
-        savePng (onGround, juce::File (folder).getChildFile (name).getFullPathName());
+        savePng (onGround, name);
     };
 
     QVImageKnob knob;

@@ -7,6 +7,9 @@
 
 namespace
 {
+// The master section's anti-denormal offsets reach the output as values far below this.
+constexpr float silence = 1.0e-6f;
+
 struct Note
 {
     int position;
@@ -77,12 +80,12 @@ TEST_F (BlockProcessing, NoteOnSoundsFromItsSamplePositionAndFlagsThePad)
 {
     const auto out = render (processor, { { 100, 62, 127 } }, 512, 512);
     for (int i = 0; i < 100; ++i)
-        ASSERT_EQ (out.left[(size_t) i], 0.0f) << i;
+        ASSERT_LT (std::abs (out.left[(size_t) i]), silence) << i;
 
     float loudest = 0.0f;
     for (int i = 100; i < 512; ++i)
         loudest = std::max (loudest, std::abs (out.left[(size_t) i]));
-    EXPECT_GT (loudest, 0.0f);
+    EXPECT_GT (loudest, 0.01f);
     EXPECT_EQ (processor.sampler.padTriggered[2].exchange (0), 1);
 }
 
@@ -119,7 +122,7 @@ TEST_F (BlockProcessing, EmptyBlockAppliesANewMasterVolumeAtOnce)
         EXPECT_EQ (out.left[(size_t) i], scopeLeft (processor, 63 - i) * 2.0f) << i;
 }
 
-TEST_F (BlockProcessing, OnlyTwoAndThreeByteMessagesReachTheSampler)
+TEST (BlockProcessingMidi, OnlyTwoAndThreeByteMessagesReachTheSampler)
 {
     struct Case
     {
@@ -136,13 +139,14 @@ TEST_F (BlockProcessing, OnlyTwoAndThreeByteMessagesReachTheSampler)
     };
     for (const auto& c : cases)
     {
+        PlimAudioProcessor processor;
         processor.prepareToPlay (44100.0, 512);
         juce::MidiBuffer midi;
         midi.addEvent (c.bytes.data(), (int) c.bytes.size(), 0);
         juce::AudioBuffer<float> buffer (2, 256);
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.sampler.padTriggered[0].exchange (0) == 1, c.strikes) << (int) c.bytes.size() << " bytes";
-        EXPECT_EQ (buffer.getMagnitude (0, 256) > 0.0f, c.strikes) << (int) c.bytes.size() << " bytes";
+        EXPECT_EQ (buffer.getMagnitude (0, 256) > silence, c.strikes) << (int) c.bytes.size() << " bytes";
     }
 }
 
@@ -181,7 +185,8 @@ TEST_F (BlockProcessing, PrepareFreesEveryVoiceAndClearsTriggersAndMeters)
         EXPECT_EQ (processor.sampler.padTriggered[(size_t) pad].load(), 0);
     EXPECT_EQ (processor.peakLeft.load(), 0.0f);
     const auto out = render (processor, {}, 64, 64);
-    EXPECT_EQ (*std::max_element (out.left.begin(), out.left.end()), 0.0f);
+    for (float x : out.left)
+        EXPECT_LT (std::abs (x), silence);
 }
 
 TEST_F (BlockProcessing, EngineNeverRunsBelowCdRate)
@@ -220,11 +225,15 @@ TEST (BlockProcessingLongBlocks, LongHostBlockSoundsLikeTheSameNotesInShortBlock
 {
     const std::vector<Note> notes = { { 100, 60, 127 }, { 16383, 64, 90 }, { 16384, 67, 70 }, { 17000, 71, 127 }, { 19999, 62, 50 } };
 
-    auto renderWith = [&] (int blockSize)
+    auto renderWith = [&] (int blockSize, bool withSends)
     {
         PlimAudioProcessor processor;
         for (int key = 0; key < QVSampler::numKeysets; ++key)
             processor.sampler.keyMap[key].playMode = 0;
+        if (! withSends)
+            for (int pad = 0; pad < ParameterTable::numPads; ++pad)
+                for (int row : { ParameterTable::padRoom, ParameterTable::padReverb })
+                    setParameter (processor, ParameterTable::padParameterIndex (pad, row), 0.0f);
         processor.prepareToPlay (44100.0, blockSize);
         auto out = render (processor, notes, 20000, blockSize);
         auto tail = render (processor, {}, 4000, 512);
@@ -232,11 +241,18 @@ TEST (BlockProcessingLongBlocks, LongHostBlockSoundsLikeTheSameNotesInShortBlock
         return out;
     };
 
-    const auto longBlock = renderWith (20000);
-    const auto shortBlocks = renderWith (512);
+    // The dry path is sample-exact whatever the block size.
+    const auto longBlock = renderWith (20000, false);
+    const auto shortBlocks = renderWith (512, false);
     ASSERT_EQ (longBlock.left.size(), shortBlocks.left.size());
     for (size_t i = 0; i < longBlock.left.size(); ++i)
         ASSERT_EQ (longBlock.left[i], shortBlocks.left[i]) << i;
+
+    // The room convolution partitions by block size, so its rounding differs far below hearing.
+    const auto longWithSends = renderWith (20000, true);
+    const auto shortWithSends = renderWith (512, true);
+    for (size_t i = 0; i < longWithSends.left.size(); ++i)
+        ASSERT_NEAR (longWithSends.left[i], shortWithSends.left[i], 1.0e-4f) << i;
 }
 
 TEST (BlockProcessingLongBlocks, NoteBeyondTheBlockEndWaitsIntoTheNextBlock)
@@ -248,10 +264,10 @@ TEST (BlockProcessingLongBlocks, NoteBeyondTheBlockEndWaitsIntoTheNextBlock)
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 300);
     juce::AudioBuffer<float> first (2, 256);
     processor.processBlock (first, midi);
-    EXPECT_EQ (first.getMagnitude (0, 256), 0.0f);
+    EXPECT_LT (first.getMagnitude (0, 256), silence);
 
     const auto second = render (processor, {}, 256, 256);
     for (int i = 0; i < 44; ++i)
-        ASSERT_EQ (second.left[(size_t) i], 0.0f) << i;
-    EXPECT_GT (*std::max_element (second.left.begin(), second.left.end()), 0.0f);
+        ASSERT_LT (std::abs (second.left[(size_t) i]), silence) << i;
+    EXPECT_GT (*std::max_element (second.left.begin(), second.left.end()), 0.01f);
 }

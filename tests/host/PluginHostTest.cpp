@@ -107,8 +107,8 @@ TEST_F (HostedPlim, NoteOnSoundsFromItsSampleOffset)
     midi.addEvent (juce::MidiMessage::noteOn (10, 62, (juce::uint8) 127), 200);
     plugin->processBlock (buffer, midi);
 
-    EXPECT_EQ (buffer.getMagnitude (0, 200), 0.0f);
-    EXPECT_GT (buffer.getMagnitude (200, 312), 0.0f);
+    EXPECT_LT (buffer.getMagnitude (0, 200), 1.0e-6f);
+    EXPECT_GT (buffer.getMagnitude (200, 312), 0.01f);
     EXPECT_TRUE (allFinite (buffer));
 }
 

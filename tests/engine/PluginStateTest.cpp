@@ -1,0 +1,146 @@
+#include "engine/PlimAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr int stateBytes = 4652;
+
+void setParameter (PlimAudioProcessor& processor, int index, float value)
+{
+    processor.getParameters()[index]->setValue (value);
+}
+
+float parameter (PlimAudioProcessor& processor, int index)
+{
+    return processor.getParameters()[index]->getValue();
+}
+
+juce::MemoryBlock stateOf (PlimAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void writeInt (juce::MemoryBlock& block, int offset, juce::int32 value)
+{
+    std::memcpy (static_cast<char*> (block.getData()) + offset, &value, sizeof (value));
+}
+
+void playOneBlock (PlimAudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (PluginState, FreshStateHoldsTheFactoryPadSettings)
+{
+    PlimAudioProcessor processor;
+    const auto block = stateOf (processor);
+    ASSERT_EQ (block.getSize(), (size_t) stateBytes);
+
+    float pan0, gain1;
+    std::memcpy (&pan0, static_cast<const char*> (block.getData()) + 512, 4);
+    std::memcpy (&gain1, static_cast<const char*> (block.getData()) + 1024 + 4, 4);
+    EXPECT_EQ (pan0, 0.5454543f);
+    EXPECT_EQ (gain1, 0.63181823f);
+}
+
+TEST (PluginState, SaveAndRestoreBringsBackEveryParameterPadRoomAndPreset)
+{
+    PlimAudioProcessor original;
+    original.prepareToPlay (44100.0, 64);
+    for (int index = 0; index < ParameterTable::numParameters; ++index)
+        setParameter (original, index, (float) ((index * 37) % 100) / 100.0f);
+    original.setRoom (3);
+    original.setReverbPreset (4);
+    playOneBlock (original);
+    const auto saved = stateOf (original);
+
+    PlimAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int index = 0; index < ParameterTable::numParameters; ++index)
+        EXPECT_NEAR (parameter (restored, index), parameter (original, index), 1.0e-6f) << index;
+    EXPECT_EQ (restored.roomIndex.load(), 3);
+    EXPECT_EQ (restored.reverbPresetIndex.load(), 4);
+    EXPECT_EQ (stateOf (restored), saved);
+}
+
+TEST (PluginState, OutOfRangeRoomAndPresetBecomeTheFirst)
+{
+    PlimAudioProcessor source;
+    auto block = stateOf (source);
+    writeInt (block, 4608, 7);
+    writeInt (block, 4612, 6);
+
+    PlimAudioProcessor processor;
+    processor.setRoom (2);
+    processor.setReverbPreset (3);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (processor.roomIndex.load(), 0);
+    EXPECT_EQ (processor.reverbPresetIndex.load(), 0);
+    EXPECT_EQ (processor.reverb.getRequestedSettings().reverbType, 1);
+}
+
+TEST (PluginState, ShortBlocksRestoreOnlyTheFieldsTheyHoldWhole)
+{
+    PlimAudioProcessor source;
+    source.setRoom (4);
+    setParameter (source, ParameterTable::masterVolume, 0.3f);
+    setParameter (source, ParameterTable::padParameterIndex (0, ParameterTable::padGain), 0.2f);
+    source.prepareToPlay (44100.0, 64);
+    playOneBlock (source);
+    const auto saved = stateOf (source);
+
+    struct Case
+    {
+        int size;
+        float expectedPadGain;
+        int expectedRoom;
+        float expectedVolume;
+    };
+    const float defaultVolume = 0.7072f;
+    const float factoryGain = 0.78636384f;
+    for (const auto& c : { Case { 4, factoryGain, 0, defaultVolume }, Case { 4608, 0.2f, 0, defaultVolume },
+                           Case { 4612, 0.2f, 4, defaultVolume }, Case { 4651, 0.2f, 4, defaultVolume },
+                           Case { stateBytes, 0.2f, 4, 0.3f } })
+    {
+        PlimAudioProcessor processor;
+        processor.setStateInformation (saved.getData(), c.size);
+        EXPECT_EQ (processor.sampler.padGain[0], c.expectedPadGain) << c.size;
+        EXPECT_EQ (processor.roomIndex.load(), c.expectedRoom) << c.size;
+        EXPECT_NEAR (parameter (processor, ParameterTable::masterVolume), c.expectedVolume, 1.0e-6f) << c.size;
+        // Pad parameters follow only from a whole block.
+        const float gainParameter = parameter (processor, ParameterTable::padParameterIndex (0, ParameterTable::padGain));
+        EXPECT_NEAR (gainParameter, c.size == stateBytes ? 0.2f : 0.7f, 1.0e-6f) << c.size;
+    }
+}
+
+TEST (PluginState, RestoredMasterVolumePlaysAtOnceWithoutARamp)
+{
+    PlimAudioProcessor source;
+    setParameter (source, ParameterTable::masterVolume, 0.25f);
+    const auto saved = stateOf (source);
+
+    PlimAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FALSE (processor.masterGain.isRamping());
+    EXPECT_EQ (processor.masterGain.next(), 2.0f * 0.25f * 0.25f);
+}
+
+TEST (PluginState, NullOrEmptyBlockChangesNothingButTheGainJump)
+{
+    PlimAudioProcessor processor;
+    processor.setRoom (2);
+    processor.setStateInformation (nullptr, 100);
+    processor.setStateInformation ("", 0);
+    EXPECT_EQ (processor.roomIndex.load(), 2);
+    EXPECT_NEAR (processor.masterGain.next(), 2.0f * 0.7072f * 0.7072f, 1.0e-6f);
+}
