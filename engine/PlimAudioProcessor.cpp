@@ -1,6 +1,7 @@
 #include "engine/PlimAudioProcessor.h"
 
 #include "engine/ReverbSettingTable.h"
+#include "engine/StateRefreshTarget.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cmath>
@@ -436,8 +437,33 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         pushPadsToParameters();
     }
 
-    const juce::ScopedLock lock (getCallbackLock());
-    masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+    }
+    refreshOpenEditor();
+}
+
+// Components belong to the message thread: a restore on another thread refreshes the editor
+// from there, and only if it is still open by then.
+void PlimAudioProcessor::refreshOpenEditor()
+{
+    auto* editor = getActiveEditor();
+    if (editor == nullptr)
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (auto* target = dynamic_cast<StateRefreshTarget*> (editor))
+            target->refreshFromProcessor();
+        return;
+    }
+
+    juce::MessageManager::callAsync ([openEditor = juce::Component::SafePointer<juce::AudioProcessorEditor> (editor)]
+    {
+        if (auto* target = dynamic_cast<StateRefreshTarget*> (openEditor.getComponent()))
+            target->refreshFromProcessor();
+    });
 }
 
 // Each field is read only when the block holds all of it; the first missing one ends the reading.

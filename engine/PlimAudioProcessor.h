@@ -108,6 +108,7 @@ private:
     void runReverbStage (int numFrames) noexcept;
     void restoreStoredFields (const juce::uint8* bytes, int size);
     void pushPadsToParameters();
+    void refreshOpenEditor();
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
