@@ -220,10 +220,7 @@ TEST_F (EditorWindow, TimerTakesTriggerFlagsAndFlashesPads)
     EXPECT_FALSE (pad.lit);
 
     for (int other = 0; other < ParameterTable::numPads; ++other)
-    {
-        if (other != 5)
-            EXPECT_FALSE (editor->pads[(size_t) other].lit) << other;
-    }
+        EXPECT_FALSE (editor->pads[(size_t) other].lit) << other;
 }
 
 TEST_F (EditorWindow, EveryPadFlagIsTakenAndFlashesItsOwnPad)
