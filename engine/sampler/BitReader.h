@@ -35,17 +35,21 @@ public:
     // bit up, so a value's first (most significant) bit lands lowest.
     std::uint32_t bitsFrom (std::uint64_t bit) const noexcept
     {
-        return wholeWordAt (bit) ? bitsFromWholeWord (bit) : (std::uint32_t) (tailWord (bit >> 3) >> (bit & 7));
+        return (std::uint32_t) (wholeWordAt (bit) ? wordFrom (bit) : tailWord (bit >> 3) >> (bit & 7));
     }
 
     // True when the 8 bytes from the one holding `bit` lie inside the payload; then so do
     // those of every earlier bit.
     bool wholeWordAt (std::uint64_t bit) const noexcept { return (bit >> 3) + 8 <= length; }
 
-    // bitsFrom for a bit whose whole word lies inside the payload.
-    std::uint32_t bitsFromWholeWord (std::uint64_t bit) const noexcept
+    // How many stream bits wordFrom yields at least.
+    static constexpr int bitsInWord = 57;
+
+    // The stream bits from `bit` on, ordered as in bitsFrom, for a bit whose whole word lies
+    // inside the payload.
+    std::uint64_t wordFrom (std::uint64_t bit) const noexcept
     {
-        return (std::uint32_t) (littleEndianWord (data + (bit >> 3)) >> (bit & 7));
+        return littleEndianWord (data + (bit >> 3)) >> (bit & 7);
     }
 
     // The bits of x in the opposite order.

@@ -20,7 +20,13 @@ float scaleFor (int bits) noexcept
     return (float) std::ldexp (1.0, bits - 1) - 1.0f;
 }
 
-__m128i reversedLanes (__m128i x) noexcept
+std::uint32_t byteSwapped (std::uint32_t x) noexcept
+{
+    return (x >> 24) | ((x >> 8) & 0xff00u) | ((x << 8) & 0xff0000u) | (x << 24);
+}
+
+// The bits of every byte in the opposite order.
+__m128i bitsOfBytesReversed (__m128i x) noexcept
 {
     const auto swapped = [] (__m128i v, int shift, std::int32_t mask) {
         const auto m = _mm_set1_epi32 (mask);
@@ -28,33 +34,50 @@ __m128i reversedLanes (__m128i x) noexcept
     };
     x = swapped (x, 1, 0x55555555);
     x = swapped (x, 2, 0x33333333);
-    x = swapped (x, 4, 0x0f0f0f0f);
-    x = _mm_or_si128 (_mm_srli_epi16 (x, 8), _mm_slli_epi16 (x, 8));
-    return _mm_or_si128 (_mm_srli_epi32 (x, 16), _mm_slli_epi32 (x, 16));
+    return swapped (x, 4, 0x0f0f0f0f);
 }
 
-// Four values of one channel from their raw fields (magnitude bits then sign bit, in stream
-// order from the least significant bit up). Each lane computes exactly what the one-value
+// Four values of one channel from their raw fields: the stream bits from the value's first
+// on, byte-swapped, so that reversing each byte's bits leaves them most significant bit
+// first (magnitude bits, then the sign bit). Each lane computes exactly what the one-value
 // reading does: the signed magnitude as a float, divided (not multiplied by a reciprocal).
 __m128 decodeFour (__m128i fields, int width, __m128 divisor) noexcept
 {
-    const auto read = _mm_srl_epi32 (reversedLanes (fields), _mm_cvtsi32_si128 (31 - width));
+    const auto read = _mm_srl_epi32 (bitsOfBytesReversed (fields), _mm_cvtsi32_si128 (31 - width));
     const auto signMask = _mm_sub_epi32 (_mm_setzero_si128(), _mm_and_si128 (read, _mm_set1_epi32 (1)));
     const auto magnitude = _mm_srli_epi32 (read, 1);
     const auto value = _mm_sub_epi32 (_mm_xor_si128 (magnitude, signMask), signMask);
     return _mm_div_ps (_mm_cvtepi32_ps (value), divisor);
 }
 
-// The raw fields of count values stride bits apart, the first at firstBit.
-inline void gatherFields (const BitReader& bits, std::uint64_t firstBit, std::uint64_t stride, int count,
-                   std::uint32_t* fields) noexcept
+// A value's raw field as decodeFour takes it, from the stream bits from its first bit on.
+std::uint32_t fieldOf (std::uint64_t streamBits) noexcept
 {
-    if (bits.wholeWordAt (firstBit + (std::uint64_t) (count - 1) * stride))
-        for (int f = 0; f < count; ++f)
-            fields[f] = bits.bitsFromWholeWord (firstBit + (std::uint64_t) f * stride);
-    else
-        for (int f = 0; f < count; ++f)
-            fields[f] = bits.bitsFrom (firstBit + (std::uint64_t) f * stride);
+    return byteSwapped ((std::uint32_t) streamBits);
+}
+
+// The fields of a run whose frames fit the reader's word and lie inside the payload: one
+// load per frame.
+template <int numChannels>
+void gatherFrames (const BitReader& bits, std::uint64_t frameBits, const int* fieldOffsets, int run,
+                   std::uint32_t (*fields)[PackedSampleDecoder::maxRunFrames]) noexcept
+{
+    for (int f = 0; f < run; ++f)
+    {
+        const auto word = bits.wordFrom (bits.position + (std::uint64_t) f * frameBits);
+        for (int c = 0; c < numChannels; ++c)
+            fields[c][f] = fieldOf (word >> fieldOffsets[c]);
+    }
+}
+
+// The fields of any run, one read per value.
+template <int numChannels>
+void gatherValues (const BitReader& bits, std::uint64_t frameBits, const int* fieldOffsets, int run,
+                   std::uint32_t (*fields)[PackedSampleDecoder::maxRunFrames]) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+        for (int f = 0; f < run; ++f)
+            fields[c][f] = fieldOf (bits.bitsFrom (bits.position + (std::uint64_t) f * frameBits + (std::uint64_t) fieldOffsets[c]));
 }
 
 // One vector of four frames' values per channel as interleaved frames.
@@ -183,24 +206,28 @@ void PackedSampleDecoder::readBlockWidths() noexcept
     framesLeftInBlock = header.blockFrames;
 }
 
-// Every value of a run sits at a fixed stride from the one before, so each channel's fields
-// are gathered with independent loads and then decoded four frames at a time.
+// Every value of a run sits at a fixed stride from the one before, so the fields are gathered
+// with independent loads and then decoded four frames at a time.
 template <int numChannels>
 void PackedSampleDecoder::decodeRun (float* out, int run) noexcept
 {
-    alignas (16) std::uint32_t fields[numChannels][maxRunFrames] = {};
+    int fieldOffsets[numChannels];
     std::uint64_t frameBits = 0;
     for (int c = 0; c < numChannels; ++c)
+    {
+        fieldOffsets[c] = (int) frameBits;
         frameBits += (std::uint64_t) widths[c] + 1;
+    }
 
     // A local copy, which the stores into the fields cannot alias.
     const BitReader bits = reader;
-    std::uint64_t fieldBit = bits.position;
-    for (int c = 0; c < numChannels; ++c)
-    {
-        gatherFields (bits, fieldBit, frameBits, run, fields[c]);
-        fieldBit += (std::uint64_t) widths[c] + 1;
-    }
+    alignas (16) std::uint32_t fields[numChannels][maxRunFrames];
+    if (frameBits <= BitReader::bitsInWord && bits.wholeWordAt (bits.position + (std::uint64_t) (run - 1) * frameBits))
+        gatherFrames<numChannels> (bits, frameBits, fieldOffsets, run, fields);
+    else
+        gatherValues<numChannels> (bits, frameBits, fieldOffsets, run, fields);
+    for (auto& channelFields : fields)
+        std::fill (channelFields + run, channelFields + ((run + 3) & ~3), 0u);
 
     const auto divisor = _mm_set1_ps (scale);
     for (int f = 0; f < run; f += 4)

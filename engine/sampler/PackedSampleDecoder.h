@@ -48,9 +48,10 @@ public:
     // frame count.
     std::uint32_t decodeFrames (float* out, int count) noexcept;
 
-private:
     // Frames are unpacked in runs inside one block, each channel's values of a run together.
     static constexpr int maxRunFrames = 32;
+
+private:
 
     int channels = 0;
     std::uint32_t framesLeftInBlock = 0;

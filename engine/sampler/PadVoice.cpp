@@ -113,34 +113,44 @@ int PadVoice::renderSourceFrames (float* out, int numFrames) noexcept
     return source->channels == 1 ? renderPackedFrames<1> (out, numFrames) : renderPackedFrames<2> (out, numFrames);
 }
 
-// Reads one frame behind the advanced position: frames i - 1 and i are interpolated. Past
-// the end of the sample both are silent, so nothing there needs decoding; a position before
-// the start (only from a rate that is not positive) ends the voice.
 template <int channels>
 int PadVoice::renderPackedFrames (float* out, int numFrames) noexcept
 {
+    int k = renderFromWindow<channels> (out, 0, numFrames);
+    while (k < numFrames && playing)
+    {
+        const std::int32_t i = floorToInt ((float) (position + (double) rate));
+        k = decodeThrough (i) ? renderFromWindow<channels> (out, k, numFrames) : renderOutsideSample (out, k, i);
+    }
+    return k;
+}
+
+// Reads one frame behind the advanced position: frames i - 1 and i are interpolated. Renders
+// from frame `first` on for as long as frame i is decoded, and returns the first frame it did
+// not render. Nothing in here calls out, so the voice's state stays in registers.
+template <int channels>
+int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
+{
     const double step = (double) rate;
     const auto lastPosition = (double) (source->frames - 1);
+    const auto decoded = (std::uint32_t) framesInRing;
     double advanced = position;
 
-    for (int k = 0; k < numFrames; ++k)
+    for (int k = first; k < numFrames; ++k)
     {
-        float* frame = out + 2 * k;
-        advanced += step;
-        const std::int32_t i = floorToInt ((float) advanced);
-        const auto f = (float) (advanced - (double) i);
-
-        if ((i < 0 || i >= framesInRing) && ! decodeThrough (i))
+        const double next = advanced + step;
+        const std::int32_t i = floorToInt ((float) next);
+        if ((std::uint32_t) i >= decoded)
         {
-            frame[0] = frame[1] = 0.0f;
-            if (i >= 0 && advanced < lastPosition)
-                continue;
-            stop();
-            return k + 1;
+            position = advanced;
+            return k;
         }
 
+        advanced = next;
+        const auto f = (float) (advanced - (double) i);
         const float* older = window + (i - 1 - windowFirst) * channels;
         const float* newer = older + channels;
+        float* frame = out + 2 * k;
         frame[0] = older[0] * (1.0f - f) + newer[0] * f;
         frame[1] = channels == 1 ? frame[0] : older[1] * (1.0f - f) + newer[1] * f;
         if (advanced >= lastPosition)
@@ -152,6 +162,18 @@ int PadVoice::renderPackedFrames (float* out, int numFrames) noexcept
 
     position = advanced;
     return numFrames;
+}
+
+// Past the end of the sample both interpolated frames are silent, so nothing there needs
+// decoding; a position before the start (only from a rate that is not positive) ends the
+// voice.
+int PadVoice::renderOutsideSample (float* out, int k, std::int32_t i) noexcept
+{
+    out[2 * k] = out[2 * k + 1] = 0.0f;
+    position += (double) rate;
+    if (i < 0 || position >= (double) (source->frames - 1))
+        stop();
+    return k + 1;
 }
 
 // False when the frame lies outside the sample, where the voice reads silence.

@@ -80,6 +80,9 @@ private:
     int renderSourceFrames (float* out, int numFrames) noexcept;
     template <int channels>
     int renderPackedFrames (float* out, int numFrames) noexcept;
+    template <int channels>
+    int renderFromWindow (float* out, int first, int numFrames) noexcept;
+    int renderOutsideSample (float* out, int k, std::int32_t i) noexcept;
     int renderPcmFrames (float* out, int numFrames) noexcept;
 
     bool decodeThrough (std::int32_t frame) noexcept;
