@@ -1,6 +1,7 @@
 #include "EditorWindowFixture.h"
 #include "MouseEvents.h"
 #include "PaintProbe.h"
+#include "RepaintCounter.h"
 
 #include "editor/SharedFonts.h"
 #include "editor/gainToDecibels.h"
@@ -208,16 +209,20 @@ TEST_F (EditorWindow, TimerTakesTriggerFlagsAndFlashesPads)
         EXPECT_EQ (pad.fadeCounter, 0);
     }
 
-    // After the last strike it goes out exactly on the 10th tick.
+    // After the last strike it goes out exactly on the 10th tick, its plate repainted on each.
+    auto& repaints = RepaintCounter::attachTo (pad);
+
     for (int i = 1; i <= 10; ++i)
     {
         tick();
         EXPECT_EQ (pad.lit, i < 10) << "tick " << i;
         EXPECT_EQ (pad.fadeCounter, i);
+        EXPECT_EQ (repaints.repaints, i);
     }
 
     tick (5);
     EXPECT_FALSE (pad.lit);
+    EXPECT_EQ (repaints.repaints, 10);
 
     for (int other = 0; other < ParameterTable::numPads; ++other)
         EXPECT_FALSE (editor->pads[(size_t) other].lit) << other;
