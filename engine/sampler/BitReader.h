@@ -31,28 +31,25 @@ public:
 
     void skipBits (std::uint64_t count) noexcept { position += count; }
 
-    // The 32 stream bits from stream bit `bit` on, in stream order from the least significant
-    // bit up, so a value's first (most significant) bit lands lowest.
-    std::uint32_t bitsFrom (std::uint64_t bit) const noexcept
-    {
-        return (std::uint32_t) (wholeWordAt (bit) ? wordFrom (bit) : tailWord (bit >> 3) >> (bit & 7));
-    }
-
     // True when the 8 bytes from the one holding `bit` lie inside the payload; then so do
     // those of every earlier bit.
     bool wholeWordAt (std::uint64_t bit) const noexcept { return (bit >> 3) + 8 <= length; }
 
-    // How many stream bits wordFrom yields at least.
-    static constexpr int bitsInWord = 57;
-
-    // The stream bits from `bit` on, ordered as in bitsFrom, for a bit whose whole word lies
+    // The stream bits from `bit` on, at least 57 of them, in stream order from the least
+    // significant bit up (a value's first bit lands lowest), for a bit whose whole word lies
     // inside the payload.
     std::uint64_t wordFrom (std::uint64_t bit) const noexcept
     {
         return littleEndianWord (data + (bit >> 3)) >> (bit & 7);
     }
 
-    // The bits of x in the opposite order.
+private:
+    // The 32 stream bits from `bit` on, ordered as in wordFrom.
+    std::uint32_t bitsFrom (std::uint64_t bit) const noexcept
+    {
+        return (std::uint32_t) (wholeWordAt (bit) ? wordFrom (bit) : tailWord (bit >> 3) >> (bit & 7));
+    }
+
     static std::uint32_t reversed (std::uint32_t x) noexcept
     {
         x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
@@ -62,7 +59,6 @@ public:
         return (x >> 16) | (x << 16);
     }
 
-private:
     // Written out byte by byte so that it compiles to a single load on little-endian machines.
     static std::uint64_t littleEndianWord (const std::uint8_t* p) noexcept
     {

@@ -20,9 +20,41 @@ float scaleFor (int bits) noexcept
     return (float) std::ldexp (1.0, bits - 1) - 1.0f;
 }
 
+// One value from its field read most significant bit first (magnitude bits, then the sign
+// bit). Signs are noise to a branch predictor, so negation is by mask (-1 when set).
+float valueOf (std::uint32_t field, float scale) noexcept
+{
+    const auto signMask = -(std::int32_t) (field & 1u);
+    const auto magnitude = (std::int32_t) (field >> 1);
+    return (float) ((magnitude ^ signMask) - signMask) / scale;
+}
+
+// Four values at once, each lane computing exactly what valueOf does (the quotient, not a
+// product with a reciprocal). Each lane's field fills its top width + 1 bits; fieldShift
+// holds 31 - width.
+__m128 valuesOf (__m128i lanes, __m128i fieldShift, __m128 scale) noexcept
+{
+    const auto field = _mm_srl_epi32 (lanes, fieldShift);
+    const auto signMask = _mm_srai_epi32 (_mm_slli_epi32 (field, 31), 31);
+    const auto magnitude = _mm_srli_epi32 (field, 1);
+    const auto value = _mm_sub_epi32 (_mm_xor_si128 (magnitude, signMask), signMask);
+    return _mm_div_ps (_mm_cvtepi32_ps (value), scale);
+}
+
 std::uint32_t byteSwapped (std::uint32_t x) noexcept
 {
     return (x >> 24) | ((x >> 8) & 0xff00u) | ((x << 8) & 0xff0000u) | (x << 24);
+}
+
+// Two fields of at most 16 bits in one lane: the stream bits from the first field's first bit
+// on, the second field starting secondOffset bits later. The bytes are ordered so that once
+// each byte's bits are reversed, the first field reads from bit 31 down and the second from
+// bit 15 down, most significant bit first.
+std::uint32_t pairLane (std::uint64_t streamBits, int secondOffset) noexcept
+{
+    const auto first = (std::uint32_t) (streamBits & 0xffffu);
+    const auto second = (std::uint32_t) ((streamBits >> secondOffset) & 0xffffu);
+    return byteSwapped (first | (second << 16));
 }
 
 // The bits of every byte in the opposite order.
@@ -37,81 +69,20 @@ __m128i bitsOfBytesReversed (__m128i x) noexcept
     return swapped (x, 4, 0x0f0f0f0f);
 }
 
-// Four values of one channel from their raw fields: the stream bits from the value's first
-// on, byte-swapped, so that reversing each byte's bits leaves them most significant bit
-// first (magnitude bits, then the sign bit). Each lane computes exactly what the one-value
-// reading does: the signed magnitude as a float, divided (not multiplied by a reciprocal).
-__m128 decodeFour (__m128i fields, int width, __m128 divisor) noexcept
+// Writes the first count (at most 8) of the floats in two vectors.
+void storeFloats (__m128 low, __m128 high, float* out, int count) noexcept
 {
-    const auto read = _mm_srl_epi32 (bitsOfBytesReversed (fields), _mm_cvtsi32_si128 (31 - width));
-    const auto signMask = _mm_sub_epi32 (_mm_setzero_si128(), _mm_and_si128 (read, _mm_set1_epi32 (1)));
-    const auto magnitude = _mm_srli_epi32 (read, 1);
-    const auto value = _mm_sub_epi32 (_mm_xor_si128 (magnitude, signMask), signMask);
-    return _mm_div_ps (_mm_cvtepi32_ps (value), divisor);
-}
-
-// A value's raw field as decodeFour takes it, from the stream bits from its first bit on.
-std::uint32_t fieldOf (std::uint64_t streamBits) noexcept
-{
-    return byteSwapped ((std::uint32_t) streamBits);
-}
-
-// The fields of a run whose frames fit the reader's word and lie inside the payload: one
-// load per frame.
-template <int numChannels>
-void gatherFrames (const BitReader& bits, std::uint64_t frameBits, const int* fieldOffsets, int run,
-                   std::uint32_t (*fields)[PackedSampleDecoder::maxRunFrames]) noexcept
-{
-    for (int f = 0; f < run; ++f)
+    if (count == 8)
     {
-        const auto word = bits.wordFrom (bits.position + (std::uint64_t) f * frameBits);
-        for (int c = 0; c < numChannels; ++c)
-            fields[c][f] = fieldOf (word >> fieldOffsets[c]);
-    }
-}
-
-// The fields of any run, one read per value.
-template <int numChannels>
-void gatherValues (const BitReader& bits, std::uint64_t frameBits, const int* fieldOffsets, int run,
-                   std::uint32_t (*fields)[PackedSampleDecoder::maxRunFrames]) noexcept
-{
-    for (int c = 0; c < numChannels; ++c)
-        for (int f = 0; f < run; ++f)
-            fields[c][f] = fieldOf (bits.bitsFrom (bits.position + (std::uint64_t) f * frameBits + (std::uint64_t) fieldOffsets[c]));
-}
-
-// One vector of four frames' values per channel as interleaved frames.
-template <int numChannels>
-void interleave (const __m128* values, __m128* frames) noexcept
-{
-    if constexpr (numChannels == 1)
-    {
-        frames[0] = values[0];
-    }
-    else
-    {
-        frames[0] = _mm_unpacklo_ps (values[0], values[1]);
-        frames[1] = _mm_unpackhi_ps (values[0], values[1]);
-    }
-}
-
-// Writes the first `count` (at most 4) of four frames.
-template <int numChannels>
-void storeFrames (const __m128* values, float* out, int count) noexcept
-{
-    __m128 frames[numChannels];
-    interleave<numChannels> (values, frames);
-    if (count == 4)
-    {
-        for (int v = 0; v < numChannels; ++v)
-            _mm_storeu_ps (out + 4 * v, frames[v]);
+        _mm_storeu_ps (out, low);
+        _mm_storeu_ps (out + 4, high);
         return;
     }
 
-    alignas (16) float partial[4 * numChannels];
-    for (int v = 0; v < numChannels; ++v)
-        _mm_store_ps (partial + 4 * v, frames[v]);
-    std::copy (partial, partial + count * numChannels, out);
+    alignas (16) float partial[8];
+    _mm_store_ps (partial, low);
+    _mm_store_ps (partial + 4, high);
+    std::copy (partial, partial + count, out);
 }
 } // namespace
 
@@ -206,36 +177,64 @@ void PackedSampleDecoder::readBlockWidths() noexcept
     framesLeftInBlock = header.blockFrames;
 }
 
-// Every value of a run sits at a fixed stride from the one before, so the fields are gathered
-// with independent loads and then decoded four frames at a time.
+// Runs whose fields all fit 16 bits (every width of 16-bit audio but the one that only
+// -32768 needs) are decoded two values to a lane; any other run, and a run too close to the
+// end of the payload for whole-word loads, value by value.
 template <int numChannels>
 void PackedSampleDecoder::decodeRun (float* out, int run) noexcept
 {
-    int fieldOffsets[numChannels];
     std::uint64_t frameBits = 0;
+    bool fieldsFitHalfLanes = true;
     for (int c = 0; c < numChannels; ++c)
     {
-        fieldOffsets[c] = (int) frameBits;
         frameBits += (std::uint64_t) widths[c] + 1;
+        fieldsFitHalfLanes = fieldsFitHalfLanes && widths[c] < 16;
     }
 
-    // A local copy, which the stores into the fields cannot alias.
+    const int values = run * numChannels;
+    const int pairs = (values + 1) / 2;
+    const auto pairBits = frameBits * 2 / numChannels;
+    if (! fieldsFitHalfLanes || ! reader.wholeWordAt (reader.position + (std::uint64_t) (pairs - 1) * pairBits))
+    {
+        decodeValueByValue<numChannels> (out, run);
+        return;
+    }
+
+    decodePairs (out, values, pairBits, widths[0], widths[numChannels - 1]);
+    reader.skipBits ((std::uint64_t) run * frameBits);
+}
+
+// A pair is the two channels of a stereo frame or two successive frames of a mono sample.
+// Every pair sits at a fixed stride from the one before, so the pairs are gathered with
+// independent loads, one per pair, and then decoded four pairs at a time.
+void PackedSampleDecoder::decodePairs (float* out, int values, std::uint64_t pairBits, int firstWidth,
+                                       int secondWidth) noexcept
+{
+    // A local copy, which the stores into the lanes cannot alias.
     const BitReader bits = reader;
-    alignas (16) std::uint32_t fields[numChannels][maxRunFrames];
-    if (frameBits <= BitReader::bitsInWord && bits.wholeWordAt (bits.position + (std::uint64_t) (run - 1) * frameBits))
-        gatherFrames<numChannels> (bits, frameBits, fieldOffsets, run, fields);
-    else
-        gatherValues<numChannels> (bits, frameBits, fieldOffsets, run, fields);
-    for (auto& channelFields : fields)
-        std::fill (channelFields + run, channelFields + ((run + 3) & ~3), 0u);
+    const int pairs = (values + 1) / 2;
+    alignas (16) std::uint32_t lanes[maxRunFrames];
+    for (int p = 0; p < pairs; ++p)
+        lanes[p] = pairLane (bits.wordFrom (bits.position + (std::uint64_t) p * pairBits), firstWidth + 1);
+    std::fill (lanes + pairs, lanes + ((pairs + 3) & ~3), 0u);
 
     const auto divisor = _mm_set1_ps (scale);
-    for (int f = 0; f < run; f += 4)
+    const auto firstShift = _mm_cvtsi32_si128 (31 - firstWidth);
+    const auto secondShift = _mm_cvtsi32_si128 (31 - secondWidth);
+    for (int p = 0; p < pairs; p += 4)
     {
-        __m128 values[numChannels];
-        for (int c = 0; c < numChannels; ++c)
-            values[c] = decodeFour (_mm_load_si128 (reinterpret_cast<const __m128i*> (fields[c] + f)), widths[c], divisor);
-        storeFrames<numChannels> (values, out + f * numChannels, std::min (4, run - f));
+        const auto fourPairs = bitsOfBytesReversed (_mm_load_si128 (reinterpret_cast<const __m128i*> (lanes + p)));
+        const auto first = valuesOf (fourPairs, firstShift, divisor);
+        const auto second = valuesOf (_mm_slli_epi32 (fourPairs, 16), secondShift, divisor);
+        storeFloats (_mm_unpacklo_ps (first, second), _mm_unpackhi_ps (first, second), out + 2 * p,
+                     std::min (8, values - 2 * p));
     }
-    reader.skipBits ((std::uint64_t) run * frameBits);
+}
+
+template <int numChannels>
+void PackedSampleDecoder::decodeValueByValue (float* out, int run) noexcept
+{
+    for (int f = 0; f < run; ++f)
+        for (int c = 0; c < numChannels; ++c)
+            out[f * numChannels + c] = valueOf (reader.readBits (widths[c] + 1), scale);
 }

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// Unpacks one PackedSample frame by frame. The sample's bytes belong to the instrument
-// archive; the decoder only points into them. Runs on the audio thread: no allocation, no
-// locks.
+// Unpacks one PackedSample in order, a frame or a batch of frames at a time, arithmetically
+// (no tables). The sample's bytes belong to the instrument archive; the decoder only points
+// into them. Runs on the audio thread: no allocation, no locks.
 class PackedSampleDecoder
 {
 public:
@@ -48,10 +48,9 @@ public:
     // frame count.
     std::uint32_t decodeFrames (float* out, int count) noexcept;
 
-    // Frames are unpacked in runs inside one block, each channel's values of a run together.
-    static constexpr int maxRunFrames = 32;
-
 private:
+    // Frames are unpacked in runs of at most this many, each inside one block.
+    static constexpr int maxRunFrames = 32;
 
     int channels = 0;
     std::uint32_t framesLeftInBlock = 0;
@@ -59,4 +58,7 @@ private:
     void readBlockWidths() noexcept;
     template <int numChannels>
     void decodeRun (float* out, int run) noexcept;
+    void decodePairs (float* out, int values, std::uint64_t pairBits, int firstWidth, int secondWidth) noexcept;
+    template <int numChannels>
+    void decodeValueByValue (float* out, int run) noexcept;
 };

@@ -134,6 +134,7 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
     const double step = (double) rate;
     const auto lastPosition = (double) (source->frames - 1);
     const auto decoded = (std::uint32_t) framesInRing;
+    const std::int32_t firstInWindow = windowFirst;
     double advanced = position;
 
     for (int k = first; k < numFrames; ++k)
@@ -148,7 +149,7 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
 
         advanced = next;
         const auto f = (float) (advanced - (double) i);
-        const float* older = window + (i - 1 - windowFirst) * channels;
+        const float* older = window + (i - 1 - firstInWindow) * channels;
         const float* newer = older + channels;
         float* frame = out + 2 * k;
         frame[0] = older[0] * (1.0f - f) + newer[0] * f;

@@ -80,10 +80,13 @@ private:
     int renderSourceFrames (float* out, int numFrames) noexcept;
     template <int channels>
     int renderPackedFrames (float* out, int numFrames) noexcept;
+    int renderPcmFrames (float* out, int numFrames) noexcept;
+
+    // The two parts of renderPackedFrames; each takes the frame to write next and returns the
+    // one after the last it wrote.
     template <int channels>
     int renderFromWindow (float* out, int first, int numFrames) noexcept;
     int renderOutsideSample (float* out, int k, std::int32_t i) noexcept;
-    int renderPcmFrames (float* out, int numFrames) noexcept;
 
     bool decodeThrough (std::int32_t frame) noexcept;
     void decodeNextBatch() noexcept;

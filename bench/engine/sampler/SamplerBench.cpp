@@ -130,9 +130,9 @@ private:
             const auto truncated = (int) (float) position;
             const int i = truncated - ((float) position < (float) truncated ? 1 : 0);
             const auto f = (float) (position - (double) i);
-            const float* older = v.frames + 2 * i;
-            out[2 * k] = older[0] * (1.0f - f) + older[2] * f;
-            out[2 * k + 1] = older[1] * (1.0f - f) + older[3] * f;
+            const float* current = v.frames + 2 * i;
+            out[2 * k] = current[0] * (1.0f - f) + current[2] * f;
+            out[2 * k + 1] = current[1] * (1.0f - f) + current[3] * f;
             position += (double) v.rate;
             if (position >= lastPosition)
             {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 using namespace SamplerTestFiles;
 
@@ -182,24 +183,32 @@ TEST (PackedSampleDecoder, EverySixteenBitValueDecodesAsItsQuotient)
 
 TEST (PackedSampleDecoder, BatchesDecodeTheSameValuesAsSingleFrames)
 {
+    // Blocks of every width, 16 included, and batches that start and end anywhere in a block.
     std::mt19937 random (11);
-    std::vector<std::int16_t> signal;
-    for (int block = 0; block < 40; ++block)
+    for (int channels : { 1, 2 })
     {
-        const auto part = randomSignal (32, 2, block % 17, random);
-        signal.insert (signal.end(), part.begin(), part.end());
-    }
-    const auto file = PackedSampleEncoder::encode (signal, 2);
-    const int frames = (int) signal.size() / 2;
-    const auto single = decodeAll (file, frames, 2);
+        std::vector<std::int16_t> signal;
+        for (int block = 0; block < 40; ++block)
+        {
+            const auto part = randomSignal (32, channels, block % 17, random);
+            signal.insert (signal.end(), part.begin(), part.end());
+        }
+        const auto file = PackedSampleEncoder::encode (signal, channels);
+        const int frames = (int) signal.size() / channels;
+        const auto single = decodeAll (file, frames, channels);
 
-    PackedSampleDecoder decoder;
-    decoder.start (file.data());
-    std::vector<float> batched ((size_t) (frames + 7) * 2);
-    for (int first = 0; first < frames + 7; first += 7)
-        decoder.decodeFrames (batched.data() + 2 * first, std::min (7, frames + 7 - first));
-    for (size_t i = 0; i < single.size(); ++i)
-        ASSERT_EQ (batched[i], single[i]) << i;
-    for (size_t i = single.size(); i < batched.size(); ++i)
-        EXPECT_EQ (batched[i], 0.0f);
+        for (int batch : { 3, 7, 32, 45 })
+        {
+            SCOPED_TRACE ("channels " + std::to_string (channels) + ", batches of " + std::to_string (batch));
+            PackedSampleDecoder decoder;
+            decoder.start (file.data());
+            std::vector<float> batched ((size_t) ((frames + batch) * channels));
+            for (int first = 0; first < frames + batch; first += batch)
+                decoder.decodeFrames (batched.data() + first * channels, std::min (batch, frames + batch - first));
+            for (size_t i = 0; i < single.size(); ++i)
+                ASSERT_EQ (batched[i], single[i]) << i;
+            for (size_t i = single.size(); i < batched.size(); ++i)
+                EXPECT_EQ (batched[i], 0.0f);
+        }
+    }
 }
