@@ -183,8 +183,12 @@ TEST (RoomImpulseResponseSet, TheClosetDiesAwayFirstAndTheLivingRoomLast)
     for (int room = 0; room < ReverbSettingTable::numRooms; ++room)
     {
         if (room != closet)
+        {
             EXPECT_LT (decayTimes[closet], decayTimes[room]) << roomDisplayNames[(size_t) room];
+        }
         if (room != livingRoom)
+        {
             EXPECT_GT (decayTimes[livingRoom], decayTimes[room]) << roomDisplayNames[(size_t) room];
+        }
     }
 }

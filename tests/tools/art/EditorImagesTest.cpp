@@ -134,7 +134,9 @@ TEST (EditorImages, KnobCapsAreRoundSoThatTurningThemShowsNoCorners)
                 {
                     const auto distance = std::hypot ((float) x + 0.5f - radius, (float) y + 0.5f - radius);
                     if (distance > radius)
+                    {
                         ASSERT_EQ (alphaAt (image, x, y), 0) << x << ", " << y;
+                    }
                 }
             }
             EXPECT_EQ (alphaAt (image, image.getWidth() / 2, image.getHeight() / 2), 255);
