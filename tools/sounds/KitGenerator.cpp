@@ -3,7 +3,7 @@
 #include "tools/instrument/InstrumentArchiveWriter.h"
 #include "tools/instrument/PackedSampleEncoder.h"
 #include "tools/sounds/DescriptionWriter.h"
-#include "tools/sounds/SpectrumAnalyser.h"
+#include "tools/sounds/TakeMeasures.h"
 #include "tools/sounds/TakeFinisher.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ double likenessToEarlier (const std::vector<double>& candidate, const std::vecto
 {
     double likeness = 0.0;
     for (const auto& other : earlier)
-        likeness = std::max (likeness, SpectrumAnalyser::peakCorrelation (candidate, other, KitGenerator::alikeLagFrames));
+        likeness = std::max (likeness, TakeMeasures::peakCorrelation (candidate, other, KitGenerator::alikeLagFrames));
     return likeness;
 }
 
@@ -101,7 +101,7 @@ std::vector<FinishedTake> KitGenerator::padTakes (const PadSound& pad, int padIn
         RandomSource random (seedFor (padIndex, k));
         const auto strength = (k + random.range (0.2, 0.8)) / count;
         takes.push_back (distinctPerformance (*pad.recipe, strength, random, sums));
-        brightness.push_back (SpectrumAnalyser::centroid (sums.back()));
+        brightness.push_back (TakeMeasures::centroid (sums.back()));
     }
 
     // Storing a take at its level moves its measured brightness a little; takes that swap
@@ -113,7 +113,7 @@ std::vector<FinishedTake> KitGenerator::padTakes (const PadSound& pad, int padIn
         finished = storedInOrder (takes, order);
         std::vector<double> stored (takes.size());
         for (size_t rank = 0; rank < order.size(); ++rank)
-            stored[order[rank]] = SpectrumAnalyser::centroid (mixedDown (finished[rank]));
+            stored[order[rank]] = TakeMeasures::centroid (mixedDown (finished[rank]));
         if (brightestLast (stored) == order)
             break;
         brightness = stored;

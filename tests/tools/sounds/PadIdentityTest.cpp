@@ -1,6 +1,6 @@
 #include "EmbeddedKit.h"
 
-#include "tools/sounds/SpectrumAnalyser.h"
+#include "tools/sounds/TakeMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ Features featuresOf (const DecodedTake& take)
 {
     const auto signal = take.mixed();
     Features features;
-    for (auto share : SpectrumAnalyser::bandShares (signal, bandEdges))
+    for (auto share : TakeMeasures::bandShares (signal, bandEdges))
         features.push_back (std::log10 (share + 1e-4));
     features.push_back (std::log2 (soundingSeconds (signal)));
     return features;

@@ -1,6 +1,6 @@
 #include "EmbeddedKit.h"
 
-#include "tools/sounds/SpectrumAnalyser.h"
+#include "tools/sounds/TakeMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST (InstrumentKit, TakesGrowLouderAndBrighterUpToAFullLoudestTake)
             const auto& louder = pad.takes[k];
             const auto where = pad.title + " take " + std::to_string (k + 1);
             EXPECT_GT (louder.peak(), softer.peak()) << where;
-            EXPECT_GT (SpectrumAnalyser::centroid (louder.mixed()), SpectrumAnalyser::centroid (softer.mixed())) << where;
+            EXPECT_GT (TakeMeasures::centroid (louder.mixed()), TakeMeasures::centroid (softer.mixed())) << where;
         }
         const auto loudest = decibels (pad.takes.back().peak());
         EXPECT_GE (loudest, -1.0) << pad.title;

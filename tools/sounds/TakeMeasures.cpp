@@ -1,4 +1,4 @@
-#include "tools/sounds/SpectrumAnalyser.h"
+#include "tools/sounds/TakeMeasures.h"
 
 #include "tools/sounds/SoundConstants.h"
 
@@ -66,7 +66,7 @@ double binFrequency (size_t bin, size_t bins)
 }
 } // namespace
 
-std::vector<double> SpectrumAnalyser::powerSpectrum (const std::vector<double>& signal)
+std::vector<double> TakeMeasures::powerSpectrum (const std::vector<double>& signal)
 {
     const auto size = powerOfTwoAtLeast (signal.size());
     const auto data = spectrumOf (signal, size);
@@ -77,7 +77,7 @@ std::vector<double> SpectrumAnalyser::powerSpectrum (const std::vector<double>& 
     return power;
 }
 
-double SpectrumAnalyser::centroid (const std::vector<double>& signal)
+double TakeMeasures::centroid (const std::vector<double>& signal)
 {
     const auto power = powerSpectrum (signal);
     const auto floor = *std::max_element (power.begin(), power.end()) * 1.0e-6;
@@ -93,7 +93,7 @@ double SpectrumAnalyser::centroid (const std::vector<double>& signal)
     return total > 0.0 ? weighted / total : 0.0;
 }
 
-std::vector<double> SpectrumAnalyser::bandShares (const std::vector<double>& signal, const std::vector<double>& edges)
+std::vector<double> TakeMeasures::bandShares (const std::vector<double>& signal, const std::vector<double>& edges)
 {
     const auto power = powerSpectrum (signal);
     std::vector<double> shares (edges.size() - 1, 0.0);
@@ -112,7 +112,7 @@ std::vector<double> SpectrumAnalyser::bandShares (const std::vector<double>& sig
     return shares;
 }
 
-double SpectrumAnalyser::peakCorrelation (const std::vector<double>& a, const std::vector<double>& b, int maxLag)
+double TakeMeasures::peakCorrelation (const std::vector<double>& a, const std::vector<double>& b, int maxLag)
 {
     const auto norm = std::sqrt (energyOf (a) * energyOf (b));
     if (norm <= 0.0)

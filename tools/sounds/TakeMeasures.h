@@ -4,7 +4,7 @@
 
 // Spectral measures of a whole take (one channel or a channel sum), zero-padded to a power
 // of two: used to order a pad's takes by brightness and to tell the pads apart.
-namespace SpectrumAnalyser
+namespace TakeMeasures
 {
 // Power per FFT bin from 0 Hz to half the sample rate.
 std::vector<double> powerSpectrum (const std::vector<double>& signal);
@@ -18,4 +18,4 @@ std::vector<double> bandShares (const std::vector<double>& signal, const std::ve
 
 // The largest normalised correlation of a with b shifted by up to maxLag frames either way.
 double peakCorrelation (const std::vector<double>& a, const std::vector<double>& b, int maxLag);
-} // namespace SpectrumAnalyser
+} // namespace TakeMeasures
