@@ -432,7 +432,9 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         {
             float value;
             std::memcpy (&value, bytes + QVSampler::padStateBytes + 16 + 4 * k, sizeof (value));
-            parameters[(size_t) k]->setValueNotifyingHost (value);
+            // A damaged block's NaN or infinity would pass the parameter's range unclamped.
+            if (std::isfinite (value))
+                parameters[(size_t) k]->setValueNotifyingHost (value);
         }
         pushPadsToParameters();
     }

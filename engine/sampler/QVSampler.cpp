@@ -12,6 +12,9 @@ constexpr int padStateRows = 9;
 constexpr int busRow = 0;
 constexpr float referenceRate = 44100.0f;
 
+// Defaults of the PadSettings rows in stored order; row 0, the bus, is an integer row.
+constexpr float padRowDefaults[padStateRows] = { 0.0f, 0.5f, 0.7f, 1.0f, 1.0f, 0.01f, 0.0f, 0.0f, 1.0f };
+
 std::uint32_t readWord (const std::uint8_t* p) noexcept
 {
     return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16) | ((std::uint32_t) p[3] << 24);
@@ -286,9 +289,15 @@ std::int32_t QVSampler::setPadState (const void* data) noexcept
     for (int pad = 0; pad < numPads; ++pad)
         padBus[(size_t) pad] = (std::int32_t) readWord (bytes + 4 * pad);
 
+    // A damaged block must not feed NaN or infinity into the voices and, through the sends,
+    // into the reverb's feedback, where it would never die away: such a value takes its
+    // row's default.
     for (int row = busRow + 1; row < padStateRows; ++row)
         for (int pad = 0; pad < numPads; ++pad)
-            (*floatArrayOfPadState (row))[(size_t) pad] = floatFromWord (readWord (bytes + 4 * (row * numPads + pad)));
+        {
+            const float value = floatFromWord (readWord (bytes + 4 * (row * numPads + pad)));
+            (*floatArrayOfPadState (row))[(size_t) pad] = std::isfinite (value) ? value : padRowDefaults[row];
+        }
 
     for (int pad = 0; pad < numPads; ++pad)
         padPanGains[(size_t) pad] = panGainsFor (padPan[(size_t) pad]);
@@ -299,14 +308,8 @@ void QVSampler::resetPadSettings() noexcept
 {
     padBus.fill (0);
     padPanGains.fill (PanGains {});
-    padPan.fill (0.5f);
-    padGain.fill (0.7f);
-    padDynamics.fill (1.0f);
-    padPitch.fill (1.0f);
-    padVelocityFloor.fill (0.01f);
-    padRoomSend.fill (0.0f);
-    padReverbSend.fill (0.0f);
-    padReserved.fill (1.0f);
+    for (int row = busRow + 1; row < padStateRows; ++row)
+        floatArrayOfPadState (row)->fill (padRowDefaults[row]);
     for (auto& descriptor : keysetDescriptors)
         descriptor.hasFilter = false;
 }

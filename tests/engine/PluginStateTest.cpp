@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -133,6 +135,28 @@ TEST (PluginState, RestoredMasterVolumePlaysAtOnceWithoutARamp)
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_FALSE (processor.masterGain.isRamping());
     EXPECT_EQ (processor.masterGain.next(), 2.0f * 0.25f * 0.25f);
+}
+
+TEST (PluginState, NonFiniteStoredValuesNeverReachTheSound)
+{
+    PlimAudioProcessor source;
+    auto block = stateOf (source);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy (static_cast<char*> (block.getData()) + 4648, &nan, 4);         // "Master Volume"
+    std::memcpy (static_cast<char*> (block.getData()) + 3584 + 4 * 2, &nan, 4); // reverb send of pad 2
+
+    PlimAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_NEAR (parameter (processor, ParameterTable::masterVolume), 0.7072f, 1.0e-6f);
+
+    processor.prepareToPlay (44100.0, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 127), 0);
+    juce::AudioBuffer<float> buffer (2, 512);
+    processor.processBlock (buffer, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
 }
 
 TEST (PluginState, NullOrEmptyBlockChangesNothingButTheGainJump)

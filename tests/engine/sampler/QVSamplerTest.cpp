@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <limits>
 
 using namespace SamplerTestFiles;
 
@@ -431,6 +433,33 @@ TEST (QVSampler, PadStateIsNineLittleEndianArraysOf128)
     for (int b = 0; b < 4; ++b)
         reservedBits |= (std::uint32_t) state[4096 + 4 * 127 + b] << (8 * b);
     EXPECT_EQ (reservedBits, 0x3fc00000u);
+}
+
+TEST (QVSampler, NonFiniteStoredPadValuesTakeTheirRowDefaults)
+{
+    QVSampler source;
+    std::int32_t size = 0;
+    const std::uint8_t* state = source.getPadState (size);
+    std::vector<std::uint8_t> block (state, state + size);
+
+    auto storeFloat = [&block] (int offset, float value) { std::memcpy (block.data() + offset, &value, sizeof (value)); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    storeFloat (512 + 4 * 1, nan);    // pan of pad 1
+    storeFloat (1024 + 4 * 2, inf);   // gain of pad 2
+    storeFloat (2560 + 4 * 3, -inf);  // velocity floor of pad 3
+    storeFloat (3584 + 4 * 4, nan);   // reverb send of pad 4
+    storeFloat (1536 + 4 * 5, 2.5f);  // a finite value is taken as it is
+
+    QVSampler sampler;
+    sampler.setPadState (block.data());
+    EXPECT_EQ (sampler.padPan[1], 0.5f);
+    EXPECT_EQ (sampler.padPanGains[1].left, 1.0f);
+    EXPECT_EQ (sampler.padPanGains[1].right, 1.0f);
+    EXPECT_EQ (sampler.padGain[2], 0.7f);
+    EXPECT_EQ (sampler.padVelocityFloor[3], 0.01f);
+    EXPECT_EQ (sampler.padReverbSend[4], 0.0f);
+    EXPECT_EQ (sampler.padDynamics[5], 2.5f);
 }
 
 TEST (QVSampler, NewSamplerHoldsTheDefaultPadSettings)
