@@ -143,10 +143,11 @@ void PlimAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     writeStageSettings (numSamples);
 
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+    // Only a stereo output is accepted; a host that passes anything narrower gets silence.
+    const int outputChannels = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int channel = getTotalNumInputChannels(); channel < outputChannels; ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    // Only a stereo output is accepted; a host that passes anything narrower gets silence.
     if (buffer.getNumChannels() < 2)
         return;
 

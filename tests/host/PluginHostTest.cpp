@@ -114,12 +114,22 @@ TEST_F (HostedPlim, NoteOnSoundsFromItsSampleOffset)
 
 TEST_F (HostedPlim, StateSurvivesASaveAndRestoreIntoAnotherInstance)
 {
+    plugin->prepareToPlay (44100.0, 256);
+    const std::pair<int, float> changes[] = { { 6, 0.3f }, { 2, 0.8f }, { 7 + 6 * 4 + 1, 0.25f } };
+    for (auto [index, value] : changes)
+        plugin->getParameters()[index]->setValue (value);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
 
     auto second = loadPlim();
     ASSERT_NE (second, nullptr);
     second->setStateInformation (saved.getData(), (int) saved.getSize());
+    for (auto [index, value] : changes)
+        EXPECT_NEAR (second->getParameters()[index]->getValue(), value, 1.0e-6f) << index;
 
     juce::MemoryBlock resaved;
     second->getStateInformation (resaved);
