@@ -425,7 +425,8 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto* bytes = static_cast<const juce::uint8*> (data);
     const int size = bytes != nullptr ? juce::jmax (0, sizeInBytes) : 0;
 
-    restoreStoredFields (bytes, size);
+    PadParameterValues restoredPads {};
+    restoreStoredFields (bytes, size, restoredPads);
 
     if (size >= pluginStateBytes)
     {
@@ -437,7 +438,7 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
             if (std::isfinite (value))
                 parameters[(size_t) k]->setValueNotifyingHost (value);
         }
-        pushPadsToParameters();
+        pushPadsToParameters (restoredPads);
     }
 
     {
@@ -470,7 +471,9 @@ void PlimAudioProcessor::refreshOpenEditor()
 }
 
 // Each field is read only when the block holds all of it; the first missing one ends the reading.
-void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size)
+// The pads' parameter values are taken under the same lock as the restore: a block running
+// after it rewrites the sampler's pad arrays from the parameters not yet pushed back.
+void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads)
 {
     constexpr int pads = QVSampler::padStateBytes;
     if (size < pads)
@@ -478,6 +481,7 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     {
         const juce::ScopedLock lock (getCallbackLock());
         sampler.setPadState (bytes);
+        restoredPads = padParameterValues();
     }
 
     if (size < pads + 4)
@@ -504,20 +508,29 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
 }
 
 // The inverses of the block's mappings, so the next block writes the restored values back.
-void PlimAudioProcessor::pushPadsToParameters()
+PlimAudioProcessor::PadParameterValues PlimAudioProcessor::padParameterValues() const noexcept
+{
+    using namespace ParameterTable;
+
+    PadParameterValues values {};
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const auto p = (size_t) pad;
+        values[p] = { sampler.padPan[p],
+                      sampler.padGain[p],
+                      (sampler.padDynamics[p] - 1.0f) / 7.0f,
+                      sampler.padRoomSend[p] * 0.5f,
+                      sampler.padReverbSend[p] * 0.5f,
+                      sampler.padPitch[p] - 0.5f };
+    }
+    return values;
+}
+
+void PlimAudioProcessor::pushPadsToParameters (const PadParameterValues& values)
 {
     using namespace ParameterTable;
 
     for (int pad = 0; pad < numPads; ++pad)
-    {
-        const auto p = (size_t) pad;
-        const float values[rowsPerPad] = { sampler.padPan[p],
-                                           sampler.padGain[p],
-                                           (sampler.padDynamics[p] - 1.0f) / 7.0f,
-                                           sampler.padRoomSend[p] * 0.5f,
-                                           sampler.padReverbSend[p] * 0.5f,
-                                           sampler.padPitch[p] - 0.5f };
         for (int row = 0; row < rowsPerPad; ++row)
-            parameters[(size_t) padParameterIndex (pad, row)]->setValueNotifyingHost (values[row]);
-    }
+            parameters[(size_t) padParameterIndex (pad, row)]->setValueNotifyingHost (values[(size_t) pad][(size_t) row]);
 }

@@ -106,8 +106,12 @@ private:
                             int sliceEnd, bool isLastSlice) noexcept;
     void runRoomStage (int numFrames) noexcept;
     void runReverbStage (int numFrames) noexcept;
-    void restoreStoredFields (const juce::uint8* bytes, int size);
-    void pushPadsToParameters();
+    // The six host parameter values of each pad, as the sampler's pad arrays give them.
+    using PadParameterValues = std::array<std::array<float, ParameterTable::rowsPerPad>, ParameterTable::numPads>;
+
+    void restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads);
+    PadParameterValues padParameterValues() const noexcept;
+    void pushPadsToParameters (const PadParameterValues& values);
     void refreshOpenEditor();
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -167,4 +168,46 @@ TEST (PluginState, NullOrEmptyBlockChangesNothingButTheGainJump)
     processor.setStateInformation ("", 0);
     EXPECT_EQ (processor.roomIndex.load(), 2);
     EXPECT_NEAR (processor.masterGain.next(), 2.0f * 0.7072f * 0.7072f, 1.0e-6f);
+}
+
+namespace
+{
+// Runs one audio block at the first parameter change a restore reports, as a host's audio
+// thread may between the restore's steps.
+class BlockAtFirstParameterChange : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int, float) override
+    {
+        if (std::exchange (blockRun, true))
+            return;
+        playOneBlock (*static_cast<PlimAudioProcessor*> (processor));
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+private:
+    bool blockRun = false;
+};
+} // namespace
+
+TEST (PluginState, ABlockDuringTheRestoreKeepsTheRestoredPadValues)
+{
+    PlimAudioProcessor source;
+    const int gainIndex = ParameterTable::padParameterIndex (3, ParameterTable::padGain);
+    setParameter (source, gainIndex, 0.15f);
+    source.prepareToPlay (44100.0, 64);
+    playOneBlock (source);
+    const auto saved = stateOf (source);
+
+    PlimAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    BlockAtFirstParameterChange listener;
+    processor.addListener (&listener);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.removeListener (&listener);
+
+    EXPECT_NEAR (parameter (processor, gainIndex), 0.15f, 1.0e-6f);
+    playOneBlock (processor);
+    EXPECT_NEAR (processor.sampler.padGain[3], 0.15f, 1.0e-6f);
 }
