@@ -11,10 +11,10 @@ void LinearSmoother::setTarget (float x) noexcept
     targetVector = splat (x);
 
     // A zero-length ramp (an empty host block) has nothing to spread the change over:
-    // the new target is simply the output from the next call on.
+    // the new target is the output from the next call on, and a later ramp starts there.
     if (rampLength <= 0)
     {
-        countdown = 0;
+        jumpToTarget();
         return;
     }
 

@@ -122,6 +122,23 @@ TEST_F (BlockProcessing, EmptyBlockAppliesANewMasterVolumeAtOnce)
         EXPECT_EQ (out.left[(size_t) i], scopeLeft (processor, 63 - i) * 2.0f) << i;
 }
 
+TEST_F (BlockProcessing, RampAfterAnEmptyBlockStartsFromTheGainThenHeard)
+{
+    setParameter (processor, ParameterTable::masterVolume, 1.0f);
+    processor.prepareToPlay (44100.0, 64);
+    render (processor, { { 0, 60, 127 } }, 64, 64);
+
+    setParameter (processor, ParameterTable::masterVolume, 0.0f);
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer noMidi;
+    processor.processBlock (empty, noMidi);
+
+    setParameter (processor, ParameterTable::masterVolume, 0.5f);
+    const auto out = render (processor, {}, 64, 64);
+    const float firstGain = out.left[0] / scopeLeft (processor, 63);
+    EXPECT_NEAR (firstGain, 0.5f / 64.0f, 1.0e-5f);
+}
+
 TEST (BlockProcessingMidi, OnlyTwoAndThreeByteMessagesReachTheSampler)
 {
     struct Case

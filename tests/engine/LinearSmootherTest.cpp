@@ -72,6 +72,18 @@ TEST (LinearSmoother, ZeroLengthRampSwitchesAtOnceWithoutDividing)
     EXPECT_EQ (ramping.next(), 5.0f);
 }
 
+TEST (LinearSmoother, RampAfterAZeroLengthRampStartsFromTheValueThenOutput)
+{
+    auto s = settledAt (1.0f, 0);
+    s.setTarget (0.0f);
+    EXPECT_EQ (s.next(), 0.0f);
+
+    s.rampLength = 4;
+    s.setTarget (1.0f);
+    for (float expected : { 0.25f, 0.5f, 0.75f, 1.0f })
+        EXPECT_EQ (s.next(), expected);
+}
+
 TEST (LinearSmoother, OutputAfterFullRampIsExactlyTheTarget)
 {
     auto s = settledAt (0.1f, 3);
