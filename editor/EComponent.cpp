@@ -107,6 +107,11 @@ void EComponent::mouseDrag (const juce::MouseEvent& e)
 
 void EComponent::mouseUp (const juce::MouseEvent&)
 {
+    releasePress();
+}
+
+void EComponent::releasePress()
+{
     if (! pressGestureOpen)
         return;
 

@@ -28,6 +28,9 @@ public:
     // with notify also reports it through valueChanged.
     virtual bool refresh (bool notify);
     virtual void reservedHookB() {}
+    // Reports the release of a press still held, as mouseUp would; the owner calls it when the
+    // widget goes while held, since no release will arrive then.
+    void releasePress();
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;

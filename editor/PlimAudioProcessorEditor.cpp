@@ -123,8 +123,11 @@ PlimAudioProcessorEditor::PlimAudioProcessorEditor (PlimAudioProcessor& owner)
 PlimAudioProcessorEditor::~PlimAudioProcessorEditor()
 {
     stopTimer();
-    // An open card ends its slider's gesture as it closes, so the host never keeps a touch
-    // the window can no longer finish.
+    // A held knob or fader and an open card end their gestures here, so the host never keeps
+    // a touch the window can no longer finish.
+    for (auto* widget : refreshList)
+        widget->releasePress();
+
     closeTransientPanels();
     SharedFonts::release();
 }

@@ -372,6 +372,25 @@ TEST_F (EditorWindow, ClosingTheWindowWithACardOpenEndsItsGestureAndReleasesTheF
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
 
+TEST_F (EditorWindow, ClosingTheWindowWhileAKnobOrFaderIsHeldEndsItsGesture)
+{
+    for (size_t slot = 0; slot < editor->refreshList.size(); ++slot)
+    {
+        auto& widget = *editor->refreshList[slot];
+        const auto index = widget.getParameterIndex();
+        host.clear();
+        widget.mouseDown (mouseEventAt (widget, { 18.0f, 60.0f }));
+        widget.mouseDrag (mouseEventAt (widget, { 18.0f, 40.0f }, { 18.0f, 60.0f }));
+
+        editor.reset();
+
+        ASSERT_FALSE (host.reports.empty());
+        EXPECT_EQ (host.reports.front(), "begin " + std::to_string (index));
+        EXPECT_EQ (host.reports.back(), "end " + std::to_string (index));
+        openEditor();
+    }
+}
+
 TEST_F (EditorWindow, TwoWindowsShareTheFontsUntilTheLastCloses)
 {
     PlimAudioProcessor second;
