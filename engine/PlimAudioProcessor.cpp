@@ -448,26 +448,32 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     refreshOpenEditor();
 }
 
-// Components belong to the message thread: a restore on another thread refreshes the editor
-// from there, and only if it is still open by then.
+// Components belong to the message thread: a restore on another thread leaves the refresh to
+// a message posted there, which looks the editor up only when it runs (and never runs once the
+// processor is gone), so no editor pointer is held across threads.
 void PlimAudioProcessor::refreshOpenEditor()
 {
-    auto* editor = getActiveEditor();
-    if (editor == nullptr)
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread())
     {
-        if (auto* target = dynamic_cast<StateRefreshTarget*> (editor))
-            target->refreshFromProcessor();
+        editorRefresh.triggerAsyncUpdate();
         return;
     }
 
-    juce::MessageManager::callAsync ([openEditor = juce::Component::SafePointer<juce::AudioProcessorEditor> (editor)]
-    {
-        if (auto* target = dynamic_cast<StateRefreshTarget*> (openEditor.getComponent()))
-            target->refreshFromProcessor();
-    });
+    editorRefresh.cancelPendingUpdate();
+    refreshEditorNow();
+}
+
+void PlimAudioProcessor::refreshEditorNow()
+{
+    if (auto* target = dynamic_cast<StateRefreshTarget*> (getActiveEditor()))
+        target->refreshFromProcessor();
+}
+
+PlimAudioProcessor::EditorRefresh::EditorRefresh (PlimAudioProcessor& owner) : processor (owner) {}
+
+void PlimAudioProcessor::EditorRefresh::handleAsyncUpdate()
+{
+    processor.refreshEditorNow();
 }
 
 // Each field is read only when the block holds all of it; the first missing one ends the reading.

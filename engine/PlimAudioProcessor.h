@@ -113,6 +113,20 @@ private:
     PadParameterValues padParameterValues() const noexcept;
     void pushPadsToParameters (const PadParameterValues& values);
     void refreshOpenEditor();
+    void refreshEditorNow();
+
+    // Carries an editor refresh requested off the message thread over to it.
+    class EditorRefresh : public juce::AsyncUpdater
+    {
+    public:
+        explicit EditorRefresh (PlimAudioProcessor& owner);
+        void handleAsyncUpdate() override;
+
+    private:
+        PlimAudioProcessor& processor;
+    };
+
+    EditorRefresh editorRefresh { *this };
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;

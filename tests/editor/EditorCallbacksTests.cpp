@@ -331,3 +331,44 @@ TEST_F (EditorCallbacks, RestoreWithNoEditorOpenTouchesNoWindow)
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
+
+// JUCE's own message-queue step (modal loops are off, so runDispatchLoopUntil is not built).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+static void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+TEST_F (EditorCallbacks, RestoreOnAnotherThreadRefreshesTheEditorFromTheMessageThread)
+{
+    PlimAudioProcessor saved;
+    saved.setRoom (4);
+    juce::MemoryBlock state;
+    saved.getStateInformation (state);
+
+    std::thread restorer ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
+    restorer.join();
+
+    EXPECT_EQ (editor->roomList.face.getText(), "HOME OFFICE");
+    dispatchPendingMessages();
+    EXPECT_EQ (editor->roomList.face.getText(), "CLOSET");
+}
+
+TEST_F (EditorCallbacks, PendingRefreshIsDroppedWhenTheEditorClosesFirst)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    std::thread restorer ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
+    restorer.join();
+    editor.reset();
+
+    dispatchPendingMessages();
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
