@@ -53,11 +53,6 @@ std::array<ParameterSpec, ParameterTable::numParameters> makeParameterSpecs()
 }
 } // namespace
 
-const char* ParameterTable::noteName (int pad) noexcept
-{
-    return noteNames[pad];
-}
-
 std::string ParameterTable::identifierFor (const ParameterSpec& spec)
 {
     return std::to_string (spec.index) + spec.name;

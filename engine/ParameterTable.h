@@ -18,8 +18,6 @@ enum PadRow { padPan = 0, padGain, padDynamics, padRoom, padReverb, padPitch };
 
 constexpr int padParameterIndex (int pad, int row) noexcept { return numMasterParameters + rowsPerPad * pad + row; }
 
-const char* noteName (int pad) noexcept;
-
 // The host identifier of a row: its index in decimal followed directly by its name.
 std::string identifierFor (const ParameterSpec& spec);
 }
