@@ -1,10 +1,33 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace
+{
+// In a Debug build JUCE logs each failed assertion through the current logger; every one fails
+// the test that was running, on whichever thread it fired.
+class AssertionsFailTests : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        if (message.startsWith ("JUCE Assertion failure"))
+            ADD_FAILURE() << message;
+        else
+            juce::Logger::outputDebugString (message);
+    }
+};
+} // namespace
+
 // Tests that touch JUCE need its message manager and graphics set up; no display is needed.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    ::testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
+    AssertionsFailTests assertions;
+    juce::Logger::setCurrentLogger (&assertions);
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    juce::Logger::setCurrentLogger (nullptr);
+    return result;
 }
