@@ -103,7 +103,7 @@ void BackgroundDrawer::drawLabels (juce::Graphics& g) const
         for (const auto& line : label.ruleLines())
             drawEngravedLine (g, line);
 
-        g.setColour (label.colour);
+        g.setColour (design.palette.label);
         g.fillPath (label.ink);
     }
 }

@@ -54,8 +54,8 @@ PanelLabels::PanelLabels (const DesignLanguage& designLanguage) : design (design
     addKnobName ("DECAY", Layout::spaceDecayKnob.toFloat());
     addKnobName ("LEVEL", Layout::spaceLevelKnob.toFloat());
 
-    // The tone knobs weight the master section's bands; the room and the reverb each head the
-    // controls below them in the space column.
+    // The tone knobs weight the master section's bands; their heading stands level with the
+    // room's. The room and the reverb each head the controls below them in the space column.
     const auto treble = Layout::trebleKnob.toFloat();
     const auto room = Layout::roomPicker.toFloat();
     const auto preset = Layout::presetPicker.toFloat();
@@ -83,19 +83,18 @@ void PanelLabels::addKnobName (const juce::String& text, juce::Rectangle<float> 
     labels.push_back ({ text,
                         placedInk (text, design.labelFont(), {}, { knob.getCentreX(), knob.getBottom() + nameDrop },
                                    Anchor::bottomCentre),
-                        design.palette.label,
                         {} });
 }
 
 void PanelLabels::addHeading (const juce::String& text, juce::Point<float> bottomCentre, juce::Range<float> rule)
 {
     labels.push_back (
-        { text, placedInk (text, design.labelFont(), {}, bottomCentre, Anchor::bottomCentre), design.palette.label, rule });
+        { text, placedInk (text, design.labelFont(), {}, bottomCentre, Anchor::bottomCentre), rule });
 }
 
 // The faders stand too close for their names side by side: each name runs up just left of its
-// own fader, starting level with the track's foot, so that both names keep the same distance
-// to the fader they belong to.
+// own fader, next to the scale the track prints on that side, starting level with the track's
+// foot; name, scale and slot repeat as one unit per fader.
 void PanelLabels::addFaderName (const juce::String& text, juce::Rectangle<float> fader)
 {
     const auto foot = fader.getBottom() - (float) ControlPartsDrawer::faderHandleLength * 0.5f;
@@ -103,7 +102,6 @@ void PanelLabels::addFaderName (const juce::String& text, juce::Rectangle<float>
     labels.push_back ({ text,
                         placedInk (text, design.labelFont(), quarterTurn, { fader.getX() - faderNameGap, foot },
                                    Anchor::bottomRight),
-                        design.palette.label,
                         {} });
 }
 
@@ -115,7 +113,6 @@ void PanelLabels::addChannelLetter (const juce::String& text, juce::Rectangle<fl
     labels.push_back ({ text,
                         placedInk (text, design.channelFont(), {}, { x, meter.getBottom() + channelLetterDrop },
                                    Anchor::topCentre),
-                        design.palette.label,
                         {} });
 }
 

@@ -16,7 +16,6 @@ public:
         juce::String text;
         // The glyph outlines, in the box's coordinates.
         juce::Path ink;
-        juce::Colour colour;
         // A heading is ruled out to both sides along this span; empty for other labels.
         juce::Range<float> rule;
 
