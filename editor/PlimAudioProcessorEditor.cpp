@@ -1,7 +1,6 @@
 #include "editor/PlimAudioProcessorEditor.h"
 
 #include "editor/BubbleValueText.h"
-#include "editor/EditorLayout.h"
 #include "editor/SharedFonts.h"
 #include "editor/gainToDecibels.h"
 #include "editor/loadImageResource.h"

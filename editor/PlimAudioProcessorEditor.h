@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorLayout.h"
 #include "editor/Meters.h"
 #include "editor/PadButton.h"
 #include "editor/PopupPanel.h"
@@ -30,8 +31,8 @@ class PlimAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public StateRefreshTarget
 {
 public:
-    static constexpr int editorWidth = 1000;
-    static constexpr int editorHeight = 335;
+    static constexpr int editorWidth = EditorLayout::width;
+    static constexpr int editorHeight = EditorLayout::height;
     static constexpr int timerIntervalMs = 16;
     static constexpr int ledCount = 36;
 
