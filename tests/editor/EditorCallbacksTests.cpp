@@ -326,7 +326,7 @@ TEST_F (EditorCallbacks, RestoreWithNoEditorOpenTouchesNoWindow)
 {
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    editor.reset();
+    closeEditor();
 
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
@@ -367,7 +367,7 @@ TEST_F (EditorCallbacks, PendingRefreshIsDroppedWhenTheEditorClosesFirst)
 
     std::thread restorer ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
     restorer.join();
-    editor.reset();
+    closeEditor();
 
     dispatchPendingMessages();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);

@@ -439,7 +439,7 @@ TEST_F (EditorWindow, CardsHoldTheirPadsParametersFromTheStart)
 
 TEST_F (EditorWindow, ConstructionClearsStaleTriggersAndShowsTheEngineChoices)
 {
-    editor.reset();
+    closeEditor();
     processor.sampler.padTriggered[3].store (1);
     processor.setRoom (3);
     processor.setReverbPreset (5);
@@ -459,7 +459,7 @@ TEST_F (EditorWindow, ClosingTheWindowWithACardOpenEndsItsGestureAndReleasesTheF
     slider.mouseDown (mouseEventAt (slider, { 5.0f, 5.0f }));
     ASSERT_EQ (host.reports.front(), "begin " + std::to_string (ParameterTable::padParameterIndex (2, ParameterTable::padPitch)));
 
-    editor.reset();
+    closeEditor();
 
     EXPECT_EQ (host.reports.back(), "end " + std::to_string (ParameterTable::padParameterIndex (2, ParameterTable::padPitch)));
     EXPECT_EQ (SharedFonts::get(), nullptr);
@@ -476,7 +476,7 @@ TEST_F (EditorWindow, ClosingTheWindowWhileAKnobOrFaderIsHeldEndsItsGesture)
         widget.mouseDown (mouseEventAt (widget, { 18.0f, 60.0f }));
         widget.mouseDrag (mouseEventAt (widget, { 18.0f, 40.0f }, { 18.0f, 60.0f }));
 
-        editor.reset();
+        closeEditor();
 
         ASSERT_FALSE (host.reports.empty());
         EXPECT_EQ (host.reports.front(), "begin " + std::to_string (index));
@@ -492,10 +492,10 @@ TEST_F (EditorWindow, TwoWindowsShareTheFontsUntilTheLastCloses)
     const auto* fonts = SharedFonts::get();
     ASSERT_NE (fonts, nullptr);
 
-    editor.reset();
+    closeEditor();
     EXPECT_EQ (SharedFonts::get(), fonts);
     paintToImage (*other);
 
-    other.reset();
+    closeAsAHostDoes (other);
     EXPECT_EQ (SharedFonts::get(), nullptr);
 }
