@@ -51,19 +51,6 @@ struct Picture
     juce::Image onGround;
     int paintedPixels;
 };
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
 } // namespace
 
 // Writes a few painted widgets as PNG files for looking at into the folder PLIM_WIDGET_PICTURES
