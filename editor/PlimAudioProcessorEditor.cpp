@@ -5,7 +5,6 @@
 #include "editor/gainToDecibels.h"
 #include "editor/loadImageResource.h"
 #include "engine/ReverbSettingTable.h"
-#include "engine/dsp/Float4Ops.h"
 
 namespace
 {
@@ -47,7 +46,6 @@ constexpr float popupHeight = 238.0f;
 
 constexpr juce::uint32 windowFill = 0xff454545;
 constexpr juce::uint32 versionInk = 0xff141414;
-constexpr float scopeFade = 0.9f;
 
 bool isPad (int pad) noexcept
 {
@@ -231,7 +229,7 @@ void PlimAudioProcessorEditor::timerCallback()
     valueBubble.fadeStep();
     takePadTriggers();
     takePeaks();
-    fadeScopeRing();
+    showScope();
 }
 
 void PlimAudioProcessorEditor::takePadTriggers()
@@ -259,17 +257,10 @@ void PlimAudioProcessorEditor::takePeaks()
     follow (meterRight, processor.peakRight.exchange (0.0f));
 }
 
-void PlimAudioProcessorEditor::fadeScopeRing()
+void PlimAudioProcessorEditor::showScope()
 {
-    auto* ring = processor.scopeBuffer.get();
-
-    if (ring == nullptr)
-        return;
-
-    for (int i = 0; i < PlimAudioProcessor::scopeLength; ++i)
-        ring[i] = ring[i] * scopeFade;
-
-    scope.update (ring);
+    scopeTrail.take (processor.scopeBuffer.get());
+    scope.update (scopeTrail.frames());
 }
 
 void PlimAudioProcessorEditor::refreshPopup (int pad, bool shouldRepaint)

@@ -9,6 +9,7 @@
 #include "editor/QVList.h"
 #include "editor/QVSlider.h"
 #include "editor/QVUICallback.h"
+#include "editor/ScopeTrail.h"
 #include "editor/StereoScope.h"
 #include "engine/PlimAudioProcessor.h"
 #include "engine/StateRefreshTarget.h"
@@ -120,7 +121,9 @@ private:
 
     void takePadTriggers();
     void takePeaks();
-    void fadeScopeRing();
+    void showScope();
+
+    ScopeTrail scopeTrail;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlimAudioProcessorEditor)
 };

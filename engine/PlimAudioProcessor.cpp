@@ -30,9 +30,7 @@ PlimAudioProcessor::PlimAudioProcessor()
 {
     addHostParameters();
 
-    scopeBuffer.reset (new Float4[scopeLength]);
-    for (int i = 0; i < scopeLength; ++i)
-        scopeBuffer[i].v = _mm_setzero_ps();
+    scopeBuffer.reset (new ScopeFrame[scopeLength]);
 
     instrumentBuilder.build ({});
     setReverbPreset (0);
@@ -106,9 +104,7 @@ void PlimAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
 
     peakLeft.store (0.0f);
     peakRight.store (0.0f);
-    scopeWriteIndex = 0;
-    for (int i = 0; i < scopeLength; ++i)
-        scopeBuffer[i].v = _mm_setzero_ps();
+    scopeClearRequested.store (true, std::memory_order_relaxed);
 
     masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
     reverbReturn.jumpTo (2.0f * parameterValue (ParameterTable::reverbLevel));
@@ -287,13 +283,16 @@ void PlimAudioProcessor::runReverbStage (int numFrames) noexcept
 
 void PlimAudioProcessor::publishOutput (float* left, float* right, int numSamples) noexcept
 {
+    ++scopeBlock;
+    clearScopeIfRequested();
+
     float blockPeakLeft = 0.0f;
     float blockPeakRight = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         scopeWriteIndex = (scopeWriteIndex + 1) % scopeLength;
-        scopeBuffer[scopeWriteIndex].v = _mm_setr_ps (left[i], right[i], 0.0f, 0.0f);
+        writeScopeFrame (scopeWriteIndex, left[i], right[i]);
 
         const float gain = masterGain.next();
         left[i] *= gain;
@@ -307,6 +306,24 @@ void PlimAudioProcessor::publishOutput (float* left, float* right, int numSample
 
     raisePeak (peakLeft, blockPeakLeft);
     raisePeak (peakRight, blockPeakRight);
+}
+
+void PlimAudioProcessor::clearScopeIfRequested() noexcept
+{
+    if (! scopeClearRequested.exchange (false, std::memory_order_relaxed))
+        return;
+
+    scopeWriteIndex = 0;
+    for (int i = 0; i < scopeLength; ++i)
+        writeScopeFrame (i, 0.0f, 0.0f);
+}
+
+void PlimAudioProcessor::writeScopeFrame (int index, float left, float right) noexcept
+{
+    auto& frame = scopeBuffer[index];
+    frame.left.store (left, std::memory_order_relaxed);
+    frame.right.store (right, std::memory_order_relaxed);
+    frame.block.store (scopeBlock, std::memory_order_release);
 }
 
 void PlimAudioProcessor::raisePeak (std::atomic<float>& peak, float candidate) noexcept

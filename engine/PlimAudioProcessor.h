@@ -3,7 +3,6 @@
 #include "engine/LinearSmoother.h"
 #include "engine/ParameterTable.h"
 #include "engine/dsp/AlgorithmicReverb.h"
-#include "engine/dsp/Float4.h"
 #include "engine/dsp/PelkProcessor.h"
 #include "engine/sampler/InstrumentBuilder.h"
 #include "engine/sampler/QVSampler.h"
@@ -55,13 +54,28 @@ public:
     std::atomic<float> peakLeft { 0.0f };
     std::atomic<float> peakRight { 0.0f };
 
+    // One output frame of the scope ring, {left, right} (its other two lanes are always 0), and
+    // the number of the block that wrote it, by which the editor tells a new frame from one it
+    // has already shown. The audio thread stores the pair relaxed, then the block with release;
+    // the editor loads the block with acquire, then the pair relaxed, so a frame it takes as new
+    // is never older than its block.
+    struct ScopeFrame
+    {
+        std::atomic<float> left { 0.0f };
+        std::atomic<float> right { 0.0f };
+        std::atomic<juce::uint32> block { 0 };
+    };
+
+    static_assert (std::atomic<float>::is_always_lock_free && std::atomic<juce::uint32>::is_always_lock_free,
+                   "the scope ring is handed over without locks");
+
     // Audio thread only.
     int scopeWriteIndex = 0;
 
-    // The last 256 output frames before the master gain, each {left, right, 0, 0}. The audio
-    // thread writes one whole entry per sample; the editor's timer reads and scales them in
-    // place, and a frame seen half old for one tick only moves one dot of the scope.
-    std::unique_ptr<Float4[]> scopeBuffer;
+    // The last 256 output frames before the master gain. Only the audio thread writes them, lane
+    // by lane through the atomics of ScopeFrame; the editor's timer only reads them and fades a
+    // copy of its own.
+    std::unique_ptr<ScopeFrame[]> scopeBuffer;
 
     // Written by state restore only; they gate nothing on the audio thread.
     bool roomEnabled = false;
@@ -129,6 +143,14 @@ private:
     EditorRefresh editorRefresh { *this };
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
+    void clearScopeIfRequested() noexcept;
+    void writeScopeFrame (int index, float left, float right) noexcept;
+
+    // Set by prepareToPlay on whatever thread the host uses; the audio thread takes it at its
+    // next block and clears the scope ring there, so the ring keeps its one writer.
+    std::atomic<bool> scopeClearRequested { false };
+    // Audio thread only: counts blocks, to stamp the scope frames each one writes.
+    juce::uint32 scopeBlock = 0;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlimAudioProcessor)

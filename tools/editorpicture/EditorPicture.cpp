@@ -41,7 +41,10 @@ void playSomething (PlimAudioProcessor& processor, PlimAudioProcessorEditor& edi
         const auto envelope = std::exp (-3.0f * t);
         const auto left = 0.6f * envelope * std::sin (40.0f * t);
         const auto right = 0.5f * envelope * std::sin (40.0f * t + 0.8f);
-        processor.scopeBuffer[(size_t) i].v = _mm_setr_ps (left, right, 0.0f, 0.0f);
+        auto& frame = processor.scopeBuffer[(size_t) i];
+        frame.left.store (left);
+        frame.right.store (right);
+        frame.block.store (1);
     }
 
     processor.sampler.padTriggered[struckPad].store (1);
