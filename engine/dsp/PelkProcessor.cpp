@@ -172,12 +172,20 @@ void PelkProcessor::selectBandSet() noexcept
     auto& set = bandSetSwitch >= 0.5f ? setA : setB;
     for (size_t slot = 0; slot < slotCount; ++slot)
         activeSlots[slot] = &set[slot];
+    activeBandsCurrent = false;
     updateBands();
 }
 
 void PelkProcessor::updateBands() noexcept
 {
-    const float c = 1.0f - compressionAmount.current;
+    // Called every block and every sample: the settings only move while the amount ramps.
+    const float amount = compressionAmount.current;
+    if (activeBandsCurrent && amount == activeBandsAmount)
+        return;
+
+    activeBandsAmount = amount;
+    activeBandsCurrent = true;
+    const float c = 1.0f - amount;
     const float b = ratioFactor();
 
     auto& t = bandValues.thresholds;

@@ -105,6 +105,9 @@ private:
     float ratioCharacter = 0.5f;
     float compressionMode = 1.0f;
     BandValues bandValues;
+    // The compression amount the active compressors were last set from; false until they are.
+    float activeBandsAmount = 0.0f;
+    bool activeBandsCurrent = false;
     std::array<BandCompressor*, slotCount> activeSlots {};
     std::array<BandCompressor, slotCount> setB;
     std::array<BandCompressor, slotCount> setA;

@@ -190,6 +190,27 @@ TEST (PelkProcessor, UpdateBandsFollowsTheCompressionAmount)
     }
 }
 
+// The set that becomes active was last set up at another compression amount; it takes the
+// current bands even though the amount has not moved since.
+TEST (PelkProcessor, SwitchedInBandSetTakesTheCurrentBands)
+{
+    auto section = makeSection ({ 44100.0f, 0.125f, 0.0f });
+    for (float bandSet : { 1.0f, 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (bandSet);
+        section->setBandSet (bandSet);
+        section->updateBands();
+        const auto& values = section->getBandValues();
+        EXPECT_NEAR (values.thresholds[PelkProcessor::lowSlot], -11.88f, 1.0e-4f);
+        for (size_t slot = 0; slot < PelkProcessor::slotCount; ++slot)
+        {
+            const auto& computer = section->getActiveSlot ((int) slot).getDetector().getGainComputer();
+            EXPECT_EQ (computer.threshold, values.thresholds[slot]) << "slot " << slot;
+            EXPECT_EQ (computer.ratio, values.ratios[slot]) << "slot " << slot;
+        }
+    }
+}
+
 TEST (PelkProcessor, BandSetsDifferInLookaheadAndLead)
 {
     struct Case
