@@ -30,9 +30,7 @@ void BandCompressor::configure (const Settings& settings) noexcept
                       settings.release,
                       settings.sidechainCorner });
 
-    limiter.knee = settings.limiterKnee;
-    limiter.ratio = limiterRatio;
-    limiter.threshold = 0.0f;
+    limiter = GainComputer { limiterRatio, 0.0f, settings.limiterKnee };
     unconfigured = 0;
 }
 

@@ -6,9 +6,7 @@ void CompressorDetector::setUp (const Settings& settings) noexcept
 {
     reset();
     sampleRate = settings.sampleRate;
-    gainComputer.ratio = settings.ratio;
-    gainComputer.threshold = settings.threshold;
-    gainComputer.knee = settings.knee;
+    gainComputer = GainComputer { settings.ratio, settings.threshold, settings.knee };
     setAttack (settings.attack);
     setRelease (settings.release);
     setMode (true);
@@ -35,14 +33,14 @@ void CompressorDetector::setRelease (float seconds) noexcept
 
 void CompressorDetector::setRatio (float newRatio) noexcept
 {
-    gainComputer.ratio = newRatio;
+    gainComputer.setRatio (newRatio);
     if (mode != 0)
         updateMakeup();
 }
 
 void CompressorDetector::setThreshold (float decibels) noexcept
 {
-    gainComputer.threshold = decibels;
+    gainComputer.setThreshold (decibels);
     if (mode != 0)
         updateMakeup();
 }
@@ -59,8 +57,8 @@ void CompressorDetector::setMode (bool automaticMakeup) noexcept
 // Half the reduction a full-scale signal would get.
 void CompressorDetector::updateMakeup() noexcept
 {
-    const double ratio = gainComputer.ratio;
-    const double threshold = gainComputer.threshold;
+    const double ratio = gainComputer.getRatio();
+    const double threshold = gainComputer.getThreshold();
     makeup = (float) ((1.0 / ratio - 1.0) * (threshold * 0.5));
 }
 

@@ -5,9 +5,24 @@
 class GainComputer
 {
 public:
+    GainComputer() = default;
+    GainComputer (float ratio, float threshold, float knee) noexcept;
+
+    void setRatio (float newRatio) noexcept { ratio = newRatio; }
+    void setThreshold (float decibels) noexcept;
+
+    float getRatio() const noexcept { return ratio; }
+    float getThreshold() const noexcept { return threshold; }
+
+    float computeGain (float x) const noexcept;
+
+private:
+    void updateQuietLimit() noexcept;
+
     float ratio = 1.0f;
     float threshold = 0.0f;
     float knee = 0.0f;
-
-    float computeGain (float x) const noexcept;
+    // Magnitudes below this lie under the knee by a margin that no rounding of their level in
+    // dB can cross, so they need no logarithm.
+    float quietLimit = 0.0f;
 };

@@ -88,6 +88,46 @@ TEST (BandCompressorParts, GainComputerAroundTheKnee)
     EXPECT_EQ (computer.computeGain (0.0f), 0.0f);
 }
 
+
+// Quiet samples skip the logarithm; across the start of the knee, and after the threshold has
+// moved, every sample still gets exactly what the curve in dB gives it.
+TEST (BandCompressorParts, GainComputerMatchesTheCurveAcrossTheKneeStart)
+{
+    const auto curve = [] (float x, float ratio, float threshold, float knee)
+    {
+        const float level = 20.0f * std::log10 (std::fabs (x));
+        if (threshold - knee / 2.0f > level)
+            return 0.0f;
+        const float slope = 1.0f / ratio - 1.0f;
+        if (level >= threshold + knee / 2.0f)
+            return (level - threshold) * slope;
+        const float intoKnee = level - threshold + knee / 2.0f;
+        return intoKnee * intoKnee * slope / (2.0f * knee);
+    };
+
+    struct Case
+    {
+        float ratio, threshold, knee;
+    };
+    const Case table[] = {
+        { 4.0f, -20.0f, 8.4f },       { 10.12f, -48.0f, 10.4f }, { 3.66f, -6.72f, 7.4f },
+        { 3.4028235e38f, 0.0f, 3.0f }, { 2.0f, 6.0f, 0.0f },      { 20.0f, -90.0f, 10.0f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (testing::Message() << "threshold " << row.threshold << ", knee " << row.knee);
+        GainComputer computer { row.ratio, 0.0f, row.knee };
+        computer.setThreshold (row.threshold);
+        const float kneeStart = row.threshold - row.knee / 2.0f;
+        for (int step = -2000; step <= 2000; ++step)
+        {
+            const float x = decibelsToSample (kneeStart + 0.0005f * (float) step);
+            ASSERT_EQ (computer.computeGain (x), curve (x, row.ratio, row.threshold, row.knee)) << "step " << step;
+            ASSERT_EQ (computer.computeGain (-x), curve (x, row.ratio, row.threshold, row.knee)) << "step " << step;
+        }
+    }
+}
 TEST (BandCompressorParts, SidechainCornerIsHeldWithinTwentyToSixHundredHertz)
 {
     struct Case

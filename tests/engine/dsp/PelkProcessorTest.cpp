@@ -183,8 +183,8 @@ TEST (PelkProcessor, UpdateBandsFollowsTheCompressionAmount)
                 EXPECT_NEAR (values.ratios[slot], row.r[slot], 1.0e-4f) << "slot " << slot;
 
                 const auto& computer = section->getActiveSlot ((int) slot).getDetector().getGainComputer();
-                EXPECT_EQ (computer.threshold, values.thresholds[slot]);
-                EXPECT_EQ (computer.ratio, values.ratios[slot]);
+                EXPECT_EQ (computer.getThreshold(), values.thresholds[slot]);
+                EXPECT_EQ (computer.getRatio(), values.ratios[slot]);
             }
         }
     }
@@ -205,8 +205,8 @@ TEST (PelkProcessor, SwitchedInBandSetTakesTheCurrentBands)
         for (size_t slot = 0; slot < PelkProcessor::slotCount; ++slot)
         {
             const auto& computer = section->getActiveSlot ((int) slot).getDetector().getGainComputer();
-            EXPECT_EQ (computer.threshold, values.thresholds[slot]) << "slot " << slot;
-            EXPECT_EQ (computer.ratio, values.ratios[slot]) << "slot " << slot;
+            EXPECT_EQ (computer.getThreshold(), values.thresholds[slot]) << "slot " << slot;
+            EXPECT_EQ (computer.getRatio(), values.ratios[slot]) << "slot " << slot;
         }
     }
 }
