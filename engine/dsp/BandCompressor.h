@@ -57,6 +57,8 @@ private:
     int lead = 0;
     float lookaheadTime = 0.0f;
     float leadTime = 0.0f;
+    bool audioDelayed = true;
+    bool detectorDelayed = true;
     LookaheadDelay detectorDelay;
     LookaheadDelay leftDelay;
     LookaheadDelay rightDelay;
