@@ -30,13 +30,9 @@ void GainComputer::updateQuietLimit() noexcept
     quietLimit = (float) (std::pow (10.0, (double) kneeStart (threshold, knee) / 20.0) * quietMargin);
 }
 
-float GainComputer::computeGain (float x) const noexcept
+float GainComputer::gainAboveQuietLimit (float x) const noexcept
 {
-    const float magnitude = std::fabs (x);
-    if (x == 0.0f || magnitude < quietLimit)
-        return 0.0f;
-
-    const float level = 20.0f * std::log10 (magnitude);
+    const float level = 20.0f * std::log10 (std::fabs (x));
     if (kneeStart (threshold, knee) > level)
         return 0.0f;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Soft-knee static curve of a compressor: the gain change in dB (0 or negative) for a sample,
 // with the knee spread evenly around the threshold.
 class GainComputer
@@ -14,10 +16,15 @@ public:
     float getRatio() const noexcept { return ratio; }
     float getThreshold() const noexcept { return threshold; }
 
-    float computeGain (float x) const noexcept;
+    // Inline: most samples a compressor sees are quiet, and their answer is a comparison.
+    float computeGain (float x) const noexcept
+    {
+        return x == 0.0f || std::fabs (x) < quietLimit ? 0.0f : gainAboveQuietLimit (x);
+    }
 
 private:
     void updateQuietLimit() noexcept;
+    float gainAboveQuietLimit (float x) const noexcept;
 
     float ratio = 1.0f;
     float threshold = 0.0f;
