@@ -70,6 +70,12 @@ void BandCompressor::processSample (float& left, float& right) noexcept
     right = limit (delayedRight * gain);
 }
 
+bool BandCompressor::delaysAreSteady() const noexcept
+{
+    const bool audioSteady = ! audioDelayed || (leftDelay.isSteady() && rightDelay.isSteady());
+    return audioSteady && (! detectorDelayed || detectorDelay.isSteady());
+}
+
 float BandCompressor::limit (float y) const noexcept
 {
     const float reduction = limiter.computeGain (y);

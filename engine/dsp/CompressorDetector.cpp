@@ -1,5 +1,7 @@
 #include "engine/dsp/CompressorDetector.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <cmath>
 
 void CompressorDetector::setUp (const Settings& settings) noexcept
@@ -75,4 +77,40 @@ void CompressorDetector::reset() noexcept
 {
     envelope.state = 0.0f;
     sidechain.reset();
+}
+
+bool CompressorDetector::sideChainIsQuiet() const noexcept
+{
+    return sidechainOn == 0 || gainComputer.computeGain (sidechain.y1) == 0.0f;
+}
+
+bool CompressorDetector::sideChainStaysQuiet (int n) const noexcept
+{
+    auto probe = sidechain;
+    return sidechainOn == 0 || repeatLastInput (probe, n);
+}
+
+void CompressorDetector::repeatSideChainInput (int n) noexcept
+{
+    if (sidechainOn != 0)
+        repeatLastInput (sidechain, n);
+}
+
+// Stops early, and at once when the filter has come to rest, on the first output that would
+// reach the gain curve.
+bool CompressorDetector::repeatLastInput (SidechainFilter& filter, int n) const noexcept
+{
+    if (n <= 0)
+        return true;
+
+    const auto before = filter;
+    if (gainComputer.computeGain (filter.tick (filter.x1)) != 0.0f)
+        return false;
+    if (bitwiseEqual (filter, before))
+        return true;
+
+    for (int i = 1; i < n; ++i)
+        if (gainComputer.computeGain (filter.tick (filter.x1)) != 0.0f)
+            return false;
+    return true;
 }

@@ -33,6 +33,14 @@ public:
     float detect (float x) noexcept;
     void reset() noexcept;
 
+    // A constant input can keep the side chain's last bits cycling long after its output stopped
+    // mattering. These tell whether it did stop mattering: its last output, or n more outputs
+    // for a repeat of its last input, lie below the gain curve, so they change nothing.
+    bool sideChainIsQuiet() const noexcept;
+    bool sideChainStaysQuiet (int n) const noexcept;
+    // Feeds the side chain n more samples of its last input.
+    void repeatSideChainInput (int n) noexcept;
+
     float getMakeup() const noexcept { return makeup; }
     const GainComputer& getGainComputer() const noexcept { return gainComputer; }
     const DetectorEnvelope& getEnvelope() const noexcept { return envelope; }
@@ -40,6 +48,8 @@ public:
 
 private:
     void updateMakeup() noexcept;
+    // Feeds the filter n more samples of its last input; whether all stayed below the curve.
+    bool repeatLastInput (SidechainFilter& filter, int n) const noexcept;
 
     int sampleRate = 44100;
     float makeup = 0.0f;

@@ -87,6 +87,40 @@ public:
     const BandCompressor& getActiveSlot (int slot) const noexcept { return *activeSlots[(size_t) slot]; }
 
 private:
+    struct Frame
+    {
+        float left, right;
+    };
+
+    // What a sample of silence can change, compared bit for bit; the side chains are followed
+    // on their own, as only their effect on the gain has to stand still.
+    struct SignalState
+    {
+        Crossover left, right;
+        std::array<DetectorEnvelope, slotCount> envelopes;
+    };
+
+    // The settings the output of a silent block depends on, compared bit for bit.
+    using SilentSettings = std::array<float, 11>;
+
+    // A silent sample that changed nothing, with its settings and the frame it gave: while the
+    // input stays silent and nothing has moved, every further sample gives that frame again.
+    struct SettledSilence
+    {
+        bool reached = false;
+        SignalState state;
+        SilentSettings settings;
+        Frame frame;
+    };
+
+    Frame processFrame (float inLeft, float inRight) noexcept;
+    bool isIdleBlock (const float* inL, const float* inR, int n) const noexcept;
+    bool silenceIsSettled() const noexcept;
+    SignalState signalState() const noexcept;
+    SilentSettings silentSettings() const noexcept;
+    bool delaysAreSteady() const noexcept;
+    bool sideChainsAreQuiet() const noexcept;
+    bool sideChainsStayQuiet (int n) const noexcept;
     void configureBandCompressors() noexcept;
     void setTimesOfActiveBandSlots() noexcept;
     float attackFactor() const noexcept;
@@ -111,4 +145,5 @@ private:
     std::array<BandCompressor*, slotCount> activeSlots {};
     std::array<BandCompressor, slotCount> setB;
     std::array<BandCompressor, slotCount> setA;
+    SettledSilence settledSilence {};
 };

@@ -67,6 +67,36 @@ TEST (BandCompressorParts, LookaheadDelayClearSilencesTheRingAndKeepsTheDelay)
         EXPECT_EQ (delay.tick ((float) (t + 5)), expected[t]) << t;
 }
 
+// Steady once the last read and every value still to come are the last input, bit for bit.
+TEST (BandCompressorParts, LookaheadDelayIsSteadyOnceItHoldsOnlyItsLastInput)
+{
+    struct Case
+    {
+        float held;
+        int delay;
+    };
+    const Case table[] = { { 7.0f, 0 }, { 7.0f, 1 }, { 7.0f, 5 }, { 7.0f, 882 }, { -0.0f, 3 } };
+
+    for (const auto& row : table)
+    {
+        for (int repeats : { 0, row.delay, row.delay + 1, row.delay + 2 })
+        {
+            SCOPED_TRACE (testing::Message() << "delay " << row.delay << ", held " << row.held << " x " << repeats);
+            LookaheadDelay delay;
+            delay.setDelay (row.delay);
+            for (float x : { 1.0f, 2.0f, 3.0f })
+                delay.tick (x);
+            for (int t = 0; t < repeats; ++t)
+                delay.tick (row.held);
+            EXPECT_EQ (delay.isSteady(), row.delay == 0 || repeats > row.delay);
+        }
+    }
+
+    LookaheadDelay silent;
+    silent.setDelay (4);
+    EXPECT_TRUE (silent.isSteady()) << "a cleared ring holds nothing but zeros";
+}
+
 TEST (BandCompressorParts, GainComputerAroundTheKnee)
 {
     const GainComputer computer { 4.0f, -20.0f, 8.4f };
