@@ -69,8 +69,19 @@ float CompressorDetector::detect (float x) noexcept
     if (sidechainOn != 0)
         x = sidechain.tick (x);
 
-    const float reductionSquared = envelope.follow (gainComputer.computeGain (x));
-    return (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
+    return gainFor (envelope.follow (gainComputer.computeGain (x)));
+}
+
+// A reduction that holds (most often none at all) gives the gain it gave last time, without
+// the power.
+float CompressorDetector::gainFor (float reductionSquared) noexcept
+{
+    if (bitwiseEqual (reductionSquared, lastGain.reductionSquared) && bitwiseEqual (makeup, lastGain.makeup))
+        return lastGain.gain;
+
+    const float gain = (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
+    lastGain = { reductionSquared, makeup, gain };
+    return gain;
 }
 
 void CompressorDetector::reset() noexcept

@@ -47,7 +47,17 @@ public:
     const SidechainFilter& getSidechain() const noexcept { return sidechain; }
 
 private:
+    // The linear gain last computed and what it was computed from; no reduction and no
+    // make-up give exactly 1.
+    struct LastGain
+    {
+        float reductionSquared = 0.0f;
+        float makeup = 0.0f;
+        float gain = 1.0f;
+    };
+
     void updateMakeup() noexcept;
+    float gainFor (float reductionSquared) noexcept;
     // Feeds the filter n more samples of its last input; whether all stayed below the curve.
     bool repeatLastInput (SidechainFilter& filter, int n) const noexcept;
 
@@ -58,4 +68,5 @@ private:
     GainComputer gainComputer;
     DetectorEnvelope envelope;
     int sidechainOn = 0;
+    LastGain lastGain;
 };

@@ -291,3 +291,32 @@ TEST (BandCompressorParts, AutomaticMakeupFollowsRatioAndThresholdWhileOn)
     detector.setThreshold (0.0f);
     EXPECT_EQ (detector.getMakeup(), 0.0f);
 }
+
+// With the envelope at rest the gain is the make-up alone, and it follows every make-up change.
+TEST (BandCompressorParts, RestingDetectorGainFollowsTheMakeup)
+{
+    CompressorDetector detector;
+    detector.setUp ({ 44100, 3.66f, -6.72f, 8.4f, 0.018206645f, 0.12016386f, 34.4f });
+
+    struct Case
+    {
+        const char* change;
+        void (*apply) (CompressorDetector&);
+        float makeupDb;
+    };
+    const Case table[] = {
+        { "set up", [] (CompressorDetector&) {}, 2.442f },
+        { "mode off", [] (CompressorDetector& d) { d.setMode (false); }, 0.0f },
+        { "mode on", [] (CompressorDetector& d) { d.setMode (true); }, 2.442f },
+        { "threshold", [] (CompressorDetector& d) { d.setThreshold (-48.0f); }, 17.4426f },
+        { "ratio", [] (CompressorDetector& d) { d.setRatio (20.0f); }, 22.8f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.change);
+        row.apply (detector);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_NEAR (detector.detect (0.001f), decibelsToSample (row.makeupDb), decibelsToSample (row.makeupDb) * 1.0e-5f) << "sample " << t;
+    }
+}
