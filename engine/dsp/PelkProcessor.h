@@ -70,6 +70,7 @@ public:
 
     // In place is allowed (outputs equal to inputs). A null right input reads as silence; a
     // null right output is not written.
+    // Once silence has settled, silent blocks cost next to nothing and give the same output.
     void process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
 
     // Targets set by the owner; all ramp over 256 samples.
@@ -105,6 +106,7 @@ private:
 
     // A silent sample that changed nothing, with its settings and the frame it gave: while the
     // input stays silent and nothing has moved, every further sample gives that frame again.
+    // Written and read by process alone, on the audio thread.
     struct SettledSilence
     {
         bool reached = false;
@@ -139,7 +141,8 @@ private:
     float ratioCharacter = 0.5f;
     float compressionMode = 1.0f;
     BandValues bandValues;
-    // The compression amount the active compressors were last set from; false until they are.
+    // The compression amount the active compressors were last set from, valid while
+    // activeBandsCurrent; a band-set switch clears it.
     float activeBandsAmount = 0.0f;
     bool activeBandsCurrent = false;
     std::array<BandCompressor*, slotCount> activeSlots {};
