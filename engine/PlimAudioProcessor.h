@@ -63,9 +63,11 @@ public:
     // place, and a frame seen half old for one tick only moves one dot of the scope.
     std::unique_ptr<Float4[]> scopeBuffer;
 
-    // Written by state restore only; they gate nothing on the audio thread.
-    bool roomEnabled = false;
-    bool reverbEnabled = false;
+    // Written by state restore and read by state save, on whatever threads the host uses for
+    // them; both run under stateLock, so a save sees them together with the rest of one state.
+    // They gate nothing on the audio thread.
+    std::atomic<bool> roomEnabled { false };
+    std::atomic<bool> reverbEnabled { false };
 
     // Written by prepareToPlay, which hosts never run alongside processBlock.
     double engineSampleRate = 44100.0;
@@ -90,8 +92,17 @@ public:
 private:
     std::array<juce::RangedAudioParameter*, ParameterTable::numParameters> parameters {};
 
+    // The last finite value read from each parameter, its default until then. Any thread that
+    // reads a parameter (audio, prepare, save, restore) may refresh it; each entry is handed
+    // over on its own.
+    std::array<std::atomic<float>, ParameterTable::numParameters> lastFiniteValues {};
+
+    // Makes a save and a restore exclusive, so a save taken during a restore is all old or all
+    // new. Never taken on the audio thread; taken before the callback lock where both are held.
+    juce::CriticalSection stateLock;
+
     void addHostParameters();
-    float parameterValue (int index) const noexcept;
+    float parameterValue (int index) noexcept;
     static float masterGainFor (float masterVolume) noexcept;
     // The longest block the room convolutions were prepared for; 0 until prepareToPlay.
     int roomBlockLimit = 0;
@@ -100,18 +111,22 @@ private:
     void setUpMasterSection();
     void prepareRooms (double sampleRate, int maximumBlockSize);
     void writeStageSettings (int numSamples) noexcept;
+    void startStagesAtTheirParameters() noexcept;
     void writePadSettings() noexcept;
     void renderChain (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
     void passMidiToSampler (juce::MidiBufferIterator& event, juce::MidiBufferIterator end, int sliceStart,
                             int sliceEnd, bool isLastSlice) noexcept;
     void runRoomStage (int numFrames) noexcept;
     void runReverbStage (int numFrames) noexcept;
+    static bool allFinite (const float* samples, int numSamples) noexcept;
+    void silenceAndClearStages (float* left, float* right, int numSamples) noexcept;
     // The six host parameter values of each pad, as the sampler's pad arrays give them.
     using PadParameterValues = std::array<std::array<float, ParameterTable::rowsPerPad>, ParameterTable::numPads>;
 
     void restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads);
+    void restoreParameters (const juce::uint8* masterValues, const PadParameterValues& padValues);
+    void notifyHostOfAllParameters();
     PadParameterValues padParameterValues() const noexcept;
-    void pushPadsToParameters (const PadParameterValues& values);
     void refreshOpenEditor();
     void refreshEditorNow();
 
@@ -128,6 +143,7 @@ private:
 
     EditorRefresh editorRefresh { *this };
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
+    static float readFloat (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     static void raisePeak (std::atomic<float>& peak, float candidate) noexcept;
 

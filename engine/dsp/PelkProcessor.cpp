@@ -137,6 +137,17 @@ bool PelkProcessor::setSampleRate (float newRate) noexcept
     return true;
 }
 
+void PelkProcessor::clear() noexcept
+{
+    leftCrossover.prepare ((int) sampleRate);
+    rightCrossover.prepare ((int) sampleRate);
+    // Configuring is what empties a compressor; it also resets the modes and the band values,
+    // which are put back at once.
+    configureBandCompressors();
+    setCompressionMode (compressionMode);
+    updateBands();
+}
+
 void PelkProcessor::resetSmoothers() noexcept
 {
     for (auto* smoother : { &bassWeight, &midWeight, &trebleWeight, &drive, &outputGain, &compressionAmount, &makeupAmount })

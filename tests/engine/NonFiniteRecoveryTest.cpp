@@ -1,0 +1,155 @@
+#include "engine/PlimAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+
+namespace
+{
+constexpr int blockSize = 256;
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+struct BlockResult
+{
+    bool finite = true;
+    float loudest = 0.0f;
+};
+
+BlockResult playBlock (PlimAudioProcessor& processor, bool withNote)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    if (withNote)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
+    processor.processBlock (buffer, midi);
+
+    BlockResult result;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float x = buffer.getSample (c, i);
+            result.finite = result.finite && std::isfinite (x);
+            result.loudest = std::max (result.loudest, std::abs (x));
+        }
+    return result;
+}
+
+// The room's impulse response arrives from its loader thread; until then it has no state.
+void waitForTheRoom (PlimAudioProcessor& processor)
+{
+    auto& room = processor.rooms[(size_t) processor.roomIndex.load()];
+    for (int attempt = 0; attempt < 500 && room.getCurrentIRSize() == 0; ++attempt)
+    {
+        playBlock (processor, false);
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    ASSERT_GT (room.getCurrentIRSize(), 0);
+}
+
+// A stereo block of silence with one bad sample in it.
+struct PoisonedBlock
+{
+    explicit PoisonedBlock (float bad)
+    {
+        buffer.clear();
+        buffer.setSample (0, 10, bad);
+        buffer.setSample (1, 20, bad);
+    }
+
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+};
+
+void poisonRoom (PlimAudioProcessor& processor, float bad)
+{
+    PoisonedBlock block (bad);
+    juce::dsp::AudioBlock<float> audio (block.buffer);
+    processor.rooms[(size_t) processor.roomIndex.load()].process (juce::dsp::ProcessContextReplacing<float> (audio));
+}
+
+void poisonReverb (PlimAudioProcessor& processor, float bad)
+{
+    PoisonedBlock block (bad);
+    processor.reverb.process (block.buffer.getArrayOfWritePointers(), blockSize);
+}
+
+void poisonMasterSection (PlimAudioProcessor& processor, float bad)
+{
+    PoisonedBlock block (bad);
+    float* left = block.buffer.getWritePointer (0);
+    float* right = block.buffer.getWritePointer (1);
+    processor.masterSection.process (left, right, left, right, blockSize);
+}
+} // namespace
+
+TEST (NonFiniteRecovery, AStageFedANaNOrInfinityPlaysAgainFromTheNextBlock)
+{
+    struct Case
+    {
+        const char* stage;
+        void (*poison) (PlimAudioProcessor&, float);
+    };
+    const Case cases[] = { { "room", poisonRoom }, { "reverb", poisonReverb }, { "master section", poisonMasterSection } };
+
+    for (const auto& c : cases)
+        for (float bad : { notANumber, infinity, -infinity })
+        {
+            PlimAudioProcessor processor;
+            processor.prepareToPlay (44100.0, blockSize);
+            waitForTheRoom (processor);
+            c.poison (processor, bad);
+
+            const auto struck = playBlock (processor, false);
+            EXPECT_TRUE (struck.finite) << c.stage << " fed " << bad;
+            for (int block = 0; block < 4; ++block)
+            {
+                const auto after = playBlock (processor, block == 0);
+                ASSERT_TRUE (after.finite) << c.stage << " fed " << bad << ", block " << block;
+                if (block == 0)
+                {
+                    EXPECT_GT (after.loudest, 0.01f) << c.stage << " fed " << bad;
+                }
+            }
+        }
+}
+
+TEST (NonFiniteRecovery, ANonFiniteParameterValueLeavesTheSoundAsItWas)
+{
+    const auto render = [] (int parameter, float value)
+    {
+        PlimAudioProcessor processor;
+        for (int key = 0; key < QVSampler::numKeysets; ++key)
+            processor.sampler.keyMap[key].playMode = 0;
+        processor.prepareToPlay (44100.0, blockSize);
+        std::vector<float> out;
+        for (int block = 0; block < 8; ++block)
+        {
+            if (block == 2)
+                processor.getParameters()[parameter]->setValue (value);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 100), 0);
+            processor.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        return out;
+    };
+
+    // The room's loader thread makes two renders differ far below hearing.
+    constexpr float inaudible = 1.0e-4f;
+    for (int parameter : { (int) ParameterTable::reverbLevel, (int) ParameterTable::reverbDecay,
+                           (int) ParameterTable::bass, (int) ParameterTable::compression,
+                           (int) ParameterTable::masterVolume, ParameterTable::padParameterIndex (1, ParameterTable::padPitch),
+                           ParameterTable::padParameterIndex (2, ParameterTable::padReverb) })
+    {
+        const auto untouched = render (parameter, parameterSpecs[(size_t) parameter].defaultAsFloat());
+        // An infinity is clamped into the range by the parameter itself; a NaN is not.
+        const auto withNaN = render (parameter, notANumber);
+        for (size_t i = 0; i < untouched.size(); ++i)
+            ASSERT_NEAR (withNaN[i], untouched[i], inaudible) << parameterSpecs[(size_t) parameter].name << " at " << i;
+    }
+}
