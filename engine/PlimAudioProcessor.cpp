@@ -11,7 +11,10 @@
 
 namespace
 {
-constexpr int pluginStateBytes = QVSampler::padStateBytes + 4 * 4 + ParameterTable::numMasterParameters * 4;
+// The pads, four int32 fields (room, reverb character, room switch, reverb switch), then the
+// seven master parameter values.
+constexpr int masterValuesOffset = QVSampler::padStateBytes + 4 * 4;
+constexpr int pluginStateBytes = masterValuesOffset + ParameterTable::numMasterParameters * 4;
 
 void appendInt32 (juce::MemoryBlock& block, juce::int32 value)
 {
@@ -487,10 +490,9 @@ void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     const bool parametersStored = size >= pluginStateBytes;
     {
         const juce::ScopedLock state (stateLock);
-        PadParameterValues restoredPads {};
-        restoreStoredFields (bytes, size, restoredPads);
+        restoreStoredFields (bytes, size);
         if (parametersStored)
-            restoreParameters (bytes + QVSampler::padStateBytes + 16, restoredPads);
+            restoreMasterParameters (bytes + masterValuesOffset);
 
         const juce::ScopedLock lock (getCallbackLock());
         startStagesAtTheirParameters();
@@ -532,9 +534,9 @@ void PlimAudioProcessor::EditorRefresh::handleAsyncUpdate()
 }
 
 // Each field is read only when the block holds all of it; the first missing one ends the reading.
-// The pads' parameter values are taken under the same lock as the restore: a block running
-// after it rewrites the sampler's pad arrays from the parameters not yet pushed back.
-void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads)
+// The pads' parameters follow them under the same lock: a block running in between would write
+// the old parameter values over the restored pads.
+void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size)
 {
     constexpr int pads = QVSampler::padStateBytes;
     if (size < pads)
@@ -542,7 +544,8 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     {
         const juce::ScopedLock lock (getCallbackLock());
         sampler.setPadState (bytes);
-        restoredPads = padParameterValues();
+        if (size >= pluginStateBytes)
+            restorePadParameters();
     }
 
     if (size < pads + 4)
@@ -568,22 +571,26 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     reverbEnabled.store (enableReverb);
 }
 
-// The seven master values, then the pads' values pushed back into their parameters.
-void PlimAudioProcessor::restoreParameters (const juce::uint8* masterValues, const PadParameterValues& padValues)
+// The host is told of every restored value afterwards, once the whole state stands.
+void PlimAudioProcessor::restoreMasterParameters (const juce::uint8* masterValues)
 {
-    using namespace ParameterTable;
-
-    for (int k = 0; k < numMasterParameters; ++k)
+    for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
     {
         const float value = readFloat (masterValues + 4 * k);
         // A damaged block's NaN or infinity would pass the parameter's range unclamped.
         if (std::isfinite (value))
             parameters[(size_t) k]->setValue (value);
     }
+}
 
+void PlimAudioProcessor::restorePadParameters()
+{
+    using namespace ParameterTable;
+
+    const auto values = padParameterValues();
     for (int pad = 0; pad < numPads; ++pad)
         for (int row = 0; row < rowsPerPad; ++row)
-            parameters[(size_t) padParameterIndex (pad, row)]->setValue (padValues[(size_t) pad][(size_t) row]);
+            parameters[(size_t) padParameterIndex (pad, row)]->setValue (values[(size_t) pad][(size_t) row]);
 }
 
 void PlimAudioProcessor::notifyHostOfAllParameters()

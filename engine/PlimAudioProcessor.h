@@ -123,8 +123,9 @@ private:
     // The six host parameter values of each pad, as the sampler's pad arrays give them.
     using PadParameterValues = std::array<std::array<float, ParameterTable::rowsPerPad>, ParameterTable::numPads>;
 
-    void restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads);
-    void restoreParameters (const juce::uint8* masterValues, const PadParameterValues& padValues);
+    void restoreStoredFields (const juce::uint8* bytes, int size);
+    void restoreMasterParameters (const juce::uint8* masterValues);
+    void restorePadParameters();
     void notifyHostOfAllParameters();
     PadParameterValues padParameterValues() const noexcept;
     void refreshOpenEditor();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -400,4 +403,97 @@ TEST (PluginStateSwitches, OnlyASwitchTurnedOnEmptiesItsStage)
         EXPECT_GT (other, ringing) << c.offset << " was " << c.wasOn << ", stored " << c.stored;
         EXPECT_EQ ((isRoom ? processor.roomEnabled : processor.reverbEnabled).load(), c.stored != 0);
     }
+}
+
+namespace
+{
+// A saved state in which every field differs from the other one's.
+juce::MemoryBlock stateWith (int room, int preset, bool switchesOn, float parameterValue)
+{
+    PlimAudioProcessor source;
+    for (int index = 0; index < ParameterTable::numParameters; ++index)
+        setParameter (source, index, parameterValue);
+    source.setRoom (room);
+    source.setReverbPreset (preset);
+    source.setRoomEnabled (switchesOn);
+    source.reverbEnabled.store (switchesOn);
+    source.prepareToPlay (44100.0, 64);
+    playOneBlock (source);
+    return stateOf (source);
+}
+
+// Saves from another thread at every parameter change the restore reports, as a host may,
+// and waits for the save to finish.
+class SaveOnAnotherThreadAtEachChange : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int, float) override
+    {
+        if (! finishedInTime)
+            return;
+        auto save = std::make_shared<std::packaged_task<juce::MemoryBlock()>> ([processor]
+        {
+            juce::MemoryBlock block;
+            processor->getStateInformation (block);
+            return block;
+        });
+        auto result = save->get_future();
+        // Detached, so a save that never gets in fails the test instead of hanging it.
+        std::thread ([save] { (*save)(); }).detach();
+        if (result.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
+        {
+            finishedInTime = false;
+            return;
+        }
+        saved = result.get();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool finishedInTime = true;
+    juce::MemoryBlock saved;
+};
+} // namespace
+
+TEST (PluginStateThreads, ASaveDuringARestoreIsAllOldOrAllNew)
+{
+    const auto before = stateWith (1, 2, false, 0.3f);
+    const auto after = stateWith (4, 5, true, 0.6f);
+    ASSERT_NE (before, after);
+
+    PlimAudioProcessor processor;
+    processor.setStateInformation (before.getData(), (int) before.getSize());
+    ASSERT_EQ (stateOf (processor), before);
+
+    std::atomic<bool> restoring { true };
+    std::thread restorer ([&]
+    {
+        for (int round = 0; round < 100; ++round)
+            for (const auto* block : { &after, &before })
+                processor.setStateInformation (block->getData(), (int) block->getSize());
+        restoring.store (false);
+    });
+
+    int saves = 0, mixed = 0;
+    while (restoring.load())
+    {
+        const auto saved = stateOf (processor);
+        mixed += (saved != before && saved != after) ? 1 : 0;
+        ++saves;
+    }
+    restorer.join();
+    EXPECT_EQ (mixed, 0) << "of " << saves << " saves";
+}
+
+TEST (PluginStateThreads, AHostMaySaveFromAnotherThreadWhileARestoreNotifiesIt)
+{
+    const auto saved = stateWith (3, 1, true, 0.45f);
+    PlimAudioProcessor processor;
+    SaveOnAnotherThreadAtEachChange host;
+    processor.addListener (&host);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.removeListener (&host);
+
+    EXPECT_TRUE (host.finishedInTime);
+    EXPECT_EQ (host.saved, saved);
 }
