@@ -93,8 +93,8 @@ void PlimAudioProcessor::setUpMasterSection()
     masterSection.makeupAmount.setTarget (0.0f);
 }
 
-// A host may write a NaN or an infinity (the parameter's range lets both through); the chain
-// then keeps the value it last heard.
+// A host may write a NaN (the parameter's range clamp lets it through); the chain then keeps
+// the value it last heard.
 float PlimAudioProcessor::parameterValue (int index) noexcept
 {
     auto& lastFinite = lastFiniteValues[(size_t) index];
