@@ -1,12 +1,11 @@
 #include "engine/PlimAudioProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <thread>
 
 namespace
 {
@@ -20,14 +19,9 @@ struct BlockResult
     float loudest = 0.0f;
 };
 
-BlockResult playBlock (PlimAudioProcessor& processor, bool withNote)
+BlockResult playCheckedBlock (PlimAudioProcessor& processor, bool withNote)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    if (withNote)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
-    processor.processBlock (buffer, midi);
-
+    const auto buffer = playBlock (processor, blockSize, withNote);
     BlockResult result;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)
@@ -37,18 +31,6 @@ BlockResult playBlock (PlimAudioProcessor& processor, bool withNote)
             result.loudest = std::max (result.loudest, std::abs (x));
         }
     return result;
-}
-
-// The room's impulse response arrives from its loader thread; until then it has no state.
-void waitForTheRoom (PlimAudioProcessor& processor)
-{
-    auto& room = processor.rooms[(size_t) processor.roomIndex.load()];
-    for (int attempt = 0; attempt < 500 && room.getCurrentIRSize() == 0; ++attempt)
-    {
-        playBlock (processor, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-    ASSERT_GT (room.getCurrentIRSize(), 0);
 }
 
 // A stereo block of silence with one bad sample in it.
@@ -100,14 +82,15 @@ TEST (NonFiniteRecovery, AStageFedANaNOrInfinityPlaysAgainFromTheNextBlock)
         {
             PlimAudioProcessor processor;
             processor.prepareToPlay (44100.0, blockSize);
-            waitForTheRoom (processor);
+            // Until its response arrives the room has no state to spoil.
+            ASSERT_TRUE (waitForTheSelectedRoom (processor, blockSize));
             c.poison (processor, bad);
 
-            const auto struck = playBlock (processor, false);
+            const auto struck = playCheckedBlock (processor, false);
             EXPECT_TRUE (struck.finite) << c.stage << " fed " << bad;
             for (int block = 0; block < 4; ++block)
             {
-                const auto after = playBlock (processor, block == 0);
+                const auto after = playCheckedBlock (processor, block == 0);
                 ASSERT_TRUE (after.finite) << c.stage << " fed " << bad << ", block " << block;
                 if (block == 0)
                 {

@@ -1,4 +1,5 @@
 #include "engine/PlimAudioProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,7 @@ void writeInt (juce::MemoryBlock& block, int offset, juce::int32 value)
 
 void playOneBlock (PlimAudioProcessor& processor)
 {
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
+    playBlock (processor, 64, false);
 }
 } // namespace
 
@@ -234,16 +233,18 @@ struct StoredField
     std::function<float (PlimAudioProcessor&)> get;
 };
 
-std::vector<StoredField> storedFields()
+// One switch on and the other off, so the two cannot stand in for each other.
+std::vector<StoredField> storedFields (bool roomSwitchOn)
 {
+    const float roomSwitch = roomSwitchOn ? 1.0f : 0.0f;
     std::vector<StoredField> fields = {
         { 4608, "room", 3, true, [] (PlimAudioProcessor& p, float v) { p.setRoom ((int) v); },
           [] (PlimAudioProcessor& p) { return (float) p.roomIndex.load(); } },
         { 4612, "reverb character", 5, true, [] (PlimAudioProcessor& p, float v) { p.setReverbPreset ((int) v); },
           [] (PlimAudioProcessor& p) { return (float) p.reverbPresetIndex.load(); } },
-        { 4616, "room switch", 1, true, [] (PlimAudioProcessor& p, float v) { p.setRoomEnabled (v != 0.0f); },
+        { 4616, "room switch", roomSwitch, true, [] (PlimAudioProcessor& p, float v) { p.setRoomEnabled (v != 0.0f); },
           [] (PlimAudioProcessor& p) { return p.roomEnabled.load() ? 1.0f : 0.0f; } },
-        { 4620, "reverb switch", 0, true, [] (PlimAudioProcessor& p, float v) { p.reverbEnabled.store (v != 0.0f); },
+        { 4620, "reverb switch", 1.0f - roomSwitch, true, [] (PlimAudioProcessor& p, float v) { p.reverbEnabled.store (v != 0.0f); },
           [] (PlimAudioProcessor& p) { return p.reverbEnabled.load() ? 1.0f : 0.0f; } },
     };
     for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
@@ -279,13 +280,9 @@ void putWordAt (juce::MemoryBlock& block, int offset, juce::uint32 word)
 
 TEST (PluginStateLayout, EachFieldIsWrittenAtItsOffset)
 {
-    // Both switch settings, so the two switches cannot stand in for each other.
     for (bool roomSwitchOn : { true, false })
     {
-        auto fields = storedFields();
-        fields[2].value = roomSwitchOn ? 1.0f : 0.0f;
-        fields[3].value = roomSwitchOn ? 0.0f : 1.0f;
-
+        const auto fields = storedFields (roomSwitchOn);
         PlimAudioProcessor processor;
         for (const auto& field : fields)
             field.set (processor, field.value);
@@ -301,10 +298,7 @@ TEST (PluginStateLayout, EachFieldIsReadFromItsOffset)
 {
     for (bool roomSwitchOn : { true, false })
     {
-        auto fields = storedFields();
-        fields[2].value = roomSwitchOn ? 1.0f : 0.0f;
-        fields[3].value = roomSwitchOn ? 0.0f : 1.0f;
-
+        const auto fields = storedFields (roomSwitchOn);
         PlimAudioProcessor source;
         auto block = stateOf (source);
         for (const auto& field : fields)
@@ -344,18 +338,8 @@ Tails tailsOfASilentBlock (PlimAudioProcessor& processor)
 // A note has played out; the room and the reverb still ring.
 void ringTheRoomAndTheReverb (PlimAudioProcessor& processor)
 {
-    auto& room = processor.rooms[(size_t) processor.roomIndex.load()];
-    for (int attempt = 0; attempt < 500 && room.getCurrentIRSize() == 0; ++attempt)
-    {
-        playOneBlock (processor);
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-    ASSERT_GT (room.getCurrentIRSize(), 0);
-
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
-    processor.processBlock (buffer, midi);
+    ASSERT_TRUE (waitForTheSelectedRoom (processor, 64));
+    playBlock (processor, 64, true);
     for (int block = 0; block < 10000 && processor.sampler.getFirstActiveVoice() != nullptr; ++block)
         playOneBlock (processor);
     ASSERT_EQ (processor.sampler.getFirstActiveVoice(), nullptr);

@@ -1,15 +1,14 @@
 #include "engine/PlimAudioProcessor.h"
 #include "engine/ReverbSettingTable.h"
 #include "resources/EmbeddedResources.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace
@@ -182,12 +181,7 @@ struct StageOutputs
 
 StageOutputs playStageBlock (PlimAudioProcessor& processor, bool withNote)
 {
-    juce::AudioBuffer<float> buffer (2, stageBlock);
-    juce::MidiBuffer midi;
-    if (withNote)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
-    processor.processBlock (buffer, midi);
-
+    playBlock (processor, stageBlock, withNote);
     auto& s = processor.sampler;
     StageOutputs out;
     for (int i = 0; i < stageBlock; ++i)
@@ -208,13 +202,7 @@ void prepareForStageTests (PlimAudioProcessor& processor, int room, float reverb
     processor.getParameters()[ParameterTable::reverbLevel]->setValue (reverbLevel);
     processor.prepareToPlay (44100.0, stageBlock);
 
-    auto& convolution = processor.rooms[(size_t) room];
-    for (int attempt = 0; attempt < 500 && convolution.getCurrentIRSize() == 0; ++attempt)
-    {
-        playStageBlock (processor, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-    ASSERT_GT (convolution.getCurrentIRSize(), 0);
+    ASSERT_TRUE (waitForTheSelectedRoom (processor, stageBlock));
     for (int block = 0; block < 44100 / stageBlock; ++block)
         playStageBlock (processor, false);
 }
