@@ -85,7 +85,7 @@ public:
     AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
     PelkProcessor masterSection { 44100.0f };
 
-    // Audio thread, and prepareToPlay.
+    // Audio thread; prepareToPlay and state restore (under the callback lock) jump them.
     LinearSmoother masterGain;
     LinearSmoother reverbReturn;
 
