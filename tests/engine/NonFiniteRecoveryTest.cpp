@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -100,19 +102,26 @@ TEST (NonFiniteRecovery, AStageFedANaNOrInfinityPlaysAgainFromTheNextBlock)
         }
 }
 
-TEST (NonFiniteRecovery, ANonFiniteParameterValueLeavesTheSoundAsItWas)
+TEST (NonFiniteRecovery, ANaNParameterValueKeepsTheValueLastHeard)
 {
-    const auto render = [] (int parameter, float value)
+    // The same notes with the parameter at a value, and with a NaN written over that value.
+    const auto render = [] (int parameter, float value, bool thenNaN)
     {
         PlimAudioProcessor processor;
         for (int key = 0; key < QVSampler::numKeysets; ++key)
             processor.sampler.keyMap[key].playMode = 0;
+        // The room's response arrives from a loader thread at no fixed block; without a room
+        // send the room adds silence either way, so two renders match sample for sample.
+        for (int pad = 0; pad < ParameterTable::numPads; ++pad)
+            processor.getParameters()[ParameterTable::padParameterIndex (pad, ParameterTable::padRoom)]->setValue (0.0f);
+        processor.getParameters()[parameter]->setValue (value);
         processor.prepareToPlay (44100.0, blockSize);
+
         std::vector<float> out;
         for (int block = 0; block < 8; ++block)
         {
-            if (block == 2)
-                processor.getParameters()[parameter]->setValue (value);
+            if (block == 2 && thenNaN)
+                processor.getParameters()[parameter]->setValue (notANumber);
             juce::AudioBuffer<float> buffer (2, blockSize);
             juce::MidiBuffer midi;
             midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 100), 0);
@@ -122,17 +131,22 @@ TEST (NonFiniteRecovery, ANonFiniteParameterValueLeavesTheSoundAsItWas)
         return out;
     };
 
-    // The room's loader thread makes two renders differ far below hearing.
-    constexpr float inaudible = 1.0e-4f;
-    for (int parameter : { (int) ParameterTable::reverbLevel, (int) ParameterTable::reverbDecay,
-                           (int) ParameterTable::bass, (int) ParameterTable::compression,
-                           (int) ParameterTable::masterVolume, ParameterTable::padParameterIndex (1, ParameterTable::padPitch),
-                           ParameterTable::padParameterIndex (2, ParameterTable::padReverb) })
+    const std::pair<int, float> cases[] = {
+        { ParameterTable::reverbLevel, 0.9f },
+        { ParameterTable::reverbDecay, 0.05f },
+        { ParameterTable::bass, 1.0f },
+        { ParameterTable::compression, 0.7f },
+        { ParameterTable::masterVolume, 0.3f },
+        { ParameterTable::padParameterIndex (1, ParameterTable::padPitch), 0.1f },
+        { ParameterTable::padParameterIndex (2, ParameterTable::padReverb), 1.0f },
+        { ParameterTable::padParameterIndex (3, ParameterTable::padPan), 0.0f },
+    };
+    // An infinity is clamped into the range by the parameter itself; a NaN is not.
+    for (auto [parameter, value] : cases)
     {
-        const auto untouched = render (parameter, parameterSpecs[(size_t) parameter].defaultAsFloat());
-        // An infinity is clamped into the range by the parameter itself; a NaN is not.
-        const auto withNaN = render (parameter, notANumber);
-        for (size_t i = 0; i < untouched.size(); ++i)
-            ASSERT_NEAR (withNaN[i], untouched[i], inaudible) << parameterSpecs[(size_t) parameter].name << " at " << i;
+        const auto kept = render (parameter, value, false);
+        const auto withNaN = render (parameter, value, true);
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ (withNaN[i], kept[i]) << parameterSpecs[(size_t) parameter].name << " at " << i;
     }
 }
