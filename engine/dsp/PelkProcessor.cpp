@@ -142,10 +142,10 @@ void PelkProcessor::clear() noexcept
     leftCrossover.prepare ((int) sampleRate);
     rightCrossover.prepare ((int) sampleRate);
     // Configuring is what empties a compressor; it also resets the modes and the band values,
-    // which are put back at once.
+    // which are put back at once, into the active set as a new selection would.
     configureBandCompressors();
     setCompressionMode (compressionMode);
-    updateBands();
+    selectBandSet();
 }
 
 void PelkProcessor::resetSmoothers() noexcept
