@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -15,24 +15,30 @@ constexpr int blockSize = 256;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-struct BlockResult
+// Both channels of the blocks played, one after the other.
+struct Played
 {
-    bool finite = true;
-    float loudest = 0.0f;
+    std::vector<float> samples;
+
+    bool allFinite() const
+    {
+        return std::all_of (samples.begin(), samples.end(), [] (float x) { return std::isfinite (x); });
+    }
+
+    float loudest() const
+    {
+        float largest = 0.0f;
+        for (float x : samples)
+            largest = std::max (largest, std::abs (x));
+        return largest;
+    }
 };
 
-BlockResult playCheckedBlock (PlimAudioProcessor& processor, bool withNote)
+void playInto (Played& played, PlimAudioProcessor& processor, bool withNote)
 {
     const auto buffer = playBlock (processor, blockSize, withNote);
-    BlockResult result;
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float x = buffer.getSample (c, i);
-            result.finite = result.finite && std::isfinite (x);
-            result.loudest = std::max (result.loudest, std::abs (x));
-        }
-    return result;
+        played.samples.insert (played.samples.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + blockSize);
 }
 
 // A stereo block of silence with one bad sample in it.
@@ -68,38 +74,60 @@ void poisonMasterSection (PlimAudioProcessor& processor, float bad)
     float* right = block.buffer.getWritePointer (1);
     processor.masterSection.process (left, right, left, right, blockSize);
 }
+
+using Feed = void (*) (PlimAudioProcessor&, float);
+
+struct Recovery
+{
+    Played struck, after;
+};
+
+// One stage is fed a block holding the value; then a silent block, and a note.
+Recovery playAfterFeeding (Feed feed, float value)
+{
+    PlimAudioProcessor processor;
+    for (int key = 0; key < QVSampler::numKeysets; ++key)
+        processor.sampler.keyMap[key].playMode = 0;
+    // The reverb's modulation runs on through the blocks spent waiting for the room, never the
+    // same number twice; without its return the reverb adds nothing that could differ.
+    processor.getParameters()[ParameterTable::reverbLevel]->setValue (0.0f);
+    processor.prepareToPlay (44100.0, blockSize);
+    // Until its response arrives the room has no state to spoil; then its cross-fade ends.
+    EXPECT_TRUE (waitForTheSelectedRoom (processor, blockSize));
+    for (int block = 0; block < 44100 / blockSize / 2; ++block)
+        playBlock (processor, blockSize, false);
+
+    feed (processor, value);
+    Recovery recovery;
+    playInto (recovery.struck, processor, false);
+    for (int block = 0; block < 4; ++block)
+        playInto (recovery.after, processor, block == 0);
+    return recovery;
+}
 } // namespace
 
+// The struck block is dropped, and from the next block on the note sounds as it does on a
+// processor whose stage was fed silence instead.
 TEST (NonFiniteRecovery, AStageFedANaNOrInfinityPlaysAgainFromTheNextBlock)
 {
-    struct Case
+    const std::pair<const char*, Feed> stages[] = { { "room", poisonRoom },
+                                                     { "reverb", poisonReverb },
+                                                     { "master section", poisonMasterSection } };
+    for (auto [stage, feed] : stages)
     {
-        const char* stage;
-        void (*poison) (PlimAudioProcessor&, float);
-    };
-    const Case cases[] = { { "room", poisonRoom }, { "reverb", poisonReverb }, { "master section", poisonMasterSection } };
+        const auto healthy = playAfterFeeding (feed, 0.0f).after;
+        const float loudest = healthy.loudest();
+        ASSERT_GT (loudest, 0.01f) << stage;
 
-    for (const auto& c : cases)
         for (float bad : { notANumber, infinity, -infinity })
         {
-            PlimAudioProcessor processor;
-            processor.prepareToPlay (44100.0, blockSize);
-            // Until its response arrives the room has no state to spoil.
-            ASSERT_TRUE (waitForTheSelectedRoom (processor, blockSize));
-            c.poison (processor, bad);
-
-            const auto struck = playCheckedBlock (processor, false);
-            EXPECT_TRUE (struck.finite) << c.stage << " fed " << bad;
-            for (int block = 0; block < 4; ++block)
-            {
-                const auto after = playCheckedBlock (processor, block == 0);
-                ASSERT_TRUE (after.finite) << c.stage << " fed " << bad << ", block " << block;
-                if (block == 0)
-                {
-                    EXPECT_GT (after.loudest, 0.01f) << c.stage << " fed " << bad;
-                }
-            }
+            const auto recovery = playAfterFeeding (feed, bad);
+            EXPECT_TRUE (recovery.struck.allFinite()) << stage << " fed " << bad;
+            ASSERT_TRUE (recovery.after.allFinite()) << stage << " fed " << bad;
+            for (size_t i = 0; i < healthy.samples.size(); ++i)
+                ASSERT_NEAR (recovery.after.samples[i], healthy.samples[i], 1.0e-4f * loudest) << stage << " fed " << bad << " at " << i;
         }
+    }
 }
 
 TEST (NonFiniteRecovery, ANaNParameterValueKeepsTheValueLastHeard)
