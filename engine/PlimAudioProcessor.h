@@ -77,9 +77,11 @@ public:
     // copy of its own.
     std::unique_ptr<ScopeFrame[]> scopeBuffer;
 
-    // Written by state restore only; they gate nothing on the audio thread.
-    bool roomEnabled = false;
-    bool reverbEnabled = false;
+    // Written by state restore and read by state save, on whatever threads the host uses for
+    // them; both run under stateLock, so a save sees them together with the rest of one state.
+    // They gate nothing on the audio thread.
+    std::atomic<bool> roomEnabled { false };
+    std::atomic<bool> reverbEnabled { false };
 
     // Written by prepareToPlay, which hosts never run alongside processBlock.
     double engineSampleRate = 44100.0;
@@ -97,15 +99,24 @@ public:
     AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
     PelkProcessor masterSection { 44100.0f };
 
-    // Audio thread, and prepareToPlay.
+    // Audio thread; prepareToPlay and state restore (under the callback lock) jump them.
     LinearSmoother masterGain;
     LinearSmoother reverbReturn;
 
 private:
     std::array<juce::RangedAudioParameter*, ParameterTable::numParameters> parameters {};
 
+    // The last finite value read from each parameter, its default until then. Any thread that
+    // reads a parameter (audio, prepare, save, restore) may refresh it; each entry is handed
+    // over on its own.
+    std::array<std::atomic<float>, ParameterTable::numParameters> lastFiniteValues {};
+
+    // Makes a save and a restore exclusive, so a save taken during a restore is all old or all
+    // new. Never taken on the audio thread; taken before the callback lock where both are held.
+    juce::CriticalSection stateLock;
+
     void addHostParameters();
-    float parameterValue (int index) const noexcept;
+    float parameterValue (int index) noexcept;
     static float masterGainFor (float masterVolume) noexcept;
     // The longest block the room convolutions were prepared for; 0 until prepareToPlay.
     int roomBlockLimit = 0;
@@ -114,18 +125,23 @@ private:
     void setUpMasterSection();
     void prepareRooms (double sampleRate, int maximumBlockSize);
     void writeStageSettings (int numSamples) noexcept;
+    void startStagesAtTheirParameters() noexcept;
     void writePadSettings() noexcept;
     void renderChain (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
     void passMidiToSampler (juce::MidiBufferIterator& event, juce::MidiBufferIterator end, int sliceStart,
                             int sliceEnd, bool isLastSlice) noexcept;
     void runRoomStage (int numFrames) noexcept;
     void runReverbStage (int numFrames) noexcept;
+    static bool allFinite (const float* samples, int numSamples) noexcept;
+    void silenceAndClearStages (float* left, float* right, int numSamples) noexcept;
     // The six host parameter values of each pad, as the sampler's pad arrays give them.
     using PadParameterValues = std::array<std::array<float, ParameterTable::rowsPerPad>, ParameterTable::numPads>;
 
-    void restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads);
+    void restoreStoredFields (const juce::uint8* bytes, int size);
+    void restoreMasterParameters (const juce::uint8* masterValues);
+    void restorePadParameters();
+    void notifyHostOfAllParameters();
     PadParameterValues padParameterValues() const noexcept;
-    void pushPadsToParameters (const PadParameterValues& values);
     void refreshOpenEditor();
     void refreshEditorNow();
 
@@ -142,6 +158,7 @@ private:
 
     EditorRefresh editorRefresh { *this };
     static juce::int32 readInt32 (const juce::uint8* data) noexcept;
+    static float readFloat (const juce::uint8* data) noexcept;
     void publishOutput (float* left, float* right, int numSamples) noexcept;
     void clearScopeIfRequested() noexcept;
     void writeScopeFrame (int index, float left, float right) noexcept;

@@ -155,6 +155,17 @@ bool PelkProcessor::setSampleRate (float newRate) noexcept
     return true;
 }
 
+void PelkProcessor::clear() noexcept
+{
+    leftCrossover.prepare ((int) sampleRate);
+    rightCrossover.prepare ((int) sampleRate);
+    // Configuring is what empties a compressor; it also resets the modes and the band values,
+    // which are put back at once, into the active set as a new selection would.
+    configureBandCompressors();
+    setCompressionMode (compressionMode);
+    selectBandSet();
+}
+
 void PelkProcessor::resetSmoothers() noexcept
 {
     for (auto* smoother : { &bassWeight, &midWeight, &trebleWeight, &drive, &outputGain, &compressionAmount, &makeupAmount })

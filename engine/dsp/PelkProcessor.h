@@ -57,6 +57,10 @@ public:
     // Brings the seven smoothers to rest at their targets.
     void resetSmoothers() noexcept;
 
+    // Back to silence: crossovers and compressor rings and detectors start from zero; settings
+    // and smoothers stay.
+    void clear() noexcept;
+
     // Drive target 1.99 x + 0.01 for x in 0..1.
     void setDrive (float x) noexcept;
     // At least 0.5 is on: automatic make-up in the band compressors and the compressed output law.
