@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 static_assert (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "mix buffers must be 16-byte aligned");
 
@@ -12,8 +13,38 @@ constexpr int padStateRows = 9;
 constexpr int busRow = 0;
 constexpr float referenceRate = 44100.0f;
 
-// Defaults of the PadSettings rows in stored order; row 0, the bus, is an integer row.
-constexpr float padRowDefaults[padStateRows] = { 0.0f, 0.5f, 0.7f, 1.0f, 1.0f, 0.01f, 0.0f, 0.0f, 1.0f };
+// A float row of the PadSettings block: its default and the range of working values its host
+// parameter can reach (pan and gain v, dynamics 1 + 7v, pitch v + 0.5, sends 2v).
+struct PadRow
+{
+    float defaultValue;
+    float lowest;
+    float highest;
+};
+
+constexpr float largestFloat = std::numeric_limits<float>::max();
+
+// In stored order. Row 0, the bus, is an integer row; the reserved row means nothing, so any
+// finite value may stay in it.
+constexpr PadRow padRows[padStateRows] = {
+    { 0.0f, 0.0f, 0.0f },                 // bus
+    { 0.5f, 0.0f, 1.0f },                 // pan
+    { 0.7f, 0.0f, 1.0f },                 // gain
+    { 1.0f, 1.0f, 8.0f },                 // dynamics
+    { 1.0f, 0.5f, 1.5f },                 // pitch
+    { 0.01f, 0.0f, 1.0f },                // velocity floor
+    { 0.0f, 0.0f, 2.0f },                 // room send
+    { 0.0f, 0.0f, 2.0f },                 // reverb send
+    { 1.0f, -largestFloat, largestFloat } // reserved
+};
+
+// A damaged block must not feed NaN, infinity or a huge level into the voices and, through
+// the sends, into the reverb's feedback, where it would never die away: a non-finite value
+// takes its row's default and a finite one is held inside its row's range.
+float storedPadValue (float value, const PadRow& row) noexcept
+{
+    return std::isfinite (value) ? std::clamp (value, row.lowest, row.highest) : row.defaultValue;
+}
 
 std::uint32_t readWord (const std::uint8_t* p) noexcept
 {
@@ -289,14 +320,11 @@ std::int32_t QVSampler::setPadState (const void* data) noexcept
     for (int pad = 0; pad < numPads; ++pad)
         padBus[(size_t) pad] = (std::int32_t) readWord (bytes + 4 * pad);
 
-    // A damaged block must not feed NaN or infinity into the voices and, through the sends,
-    // into the reverb's feedback, where it would never die away: such a value takes its
-    // row's default.
     for (int row = busRow + 1; row < padStateRows; ++row)
         for (int pad = 0; pad < numPads; ++pad)
         {
             const float value = floatFromWord (readWord (bytes + 4 * (row * numPads + pad)));
-            (*floatArrayOfPadState (row))[(size_t) pad] = std::isfinite (value) ? value : padRowDefaults[row];
+            (*floatArrayOfPadState (row))[(size_t) pad] = storedPadValue (value, padRows[row]);
         }
 
     for (int pad = 0; pad < numPads; ++pad)
@@ -309,7 +337,7 @@ void QVSampler::resetPadSettings() noexcept
     padBus.fill (0);
     padPanGains.fill (PanGains {});
     for (int row = busRow + 1; row < padStateRows; ++row)
-        floatArrayOfPadState (row)->fill (padRowDefaults[row]);
+        floatArrayOfPadState (row)->fill (padRows[row].defaultValue);
     for (auto& descriptor : keysetDescriptors)
         descriptor.hasFilter = false;
 }
