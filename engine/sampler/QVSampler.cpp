@@ -178,7 +178,9 @@ void QVSampler::noteOn (std::int32_t note, std::int32_t velocity, std::int32_t s
     // MIDI velocities end at 127; a malformed larger value plays as 127.
     const std::int32_t v = std::clamp (velocity, 0, KeyMapEntry::numVelocities - 1);
     const SampleSource* sample = keyMap[pad].pickSample (v);
-    if (sample == nullptr)
+    // A rate that is not a positive number could only read before the sample's start.
+    const float rate = (referenceRate / sampleRate) * padPitch[(size_t) pad];
+    if (sample == nullptr || ! (rate > 0.0f))
         return;
 
     if (candidate.playing)
@@ -188,12 +190,11 @@ void QVSampler::noteOn (std::int32_t note, std::int32_t velocity, std::int32_t s
     const float floor = padVelocityFloor[(size_t) pad];
     const float e = std::pow ((float) v / 127.0f, padDynamics[(size_t) pad]);
     const float level = (e * (1.0f - floor) + floor) * padGain[(size_t) pad];
-    const float rate = (referenceRate / sampleRate) * padPitch[(size_t) pad];
     // A bus outside the four that exist (only from a stored block) mixes into bus 0.
     const std::int32_t storedBus = padBus[(size_t) pad];
     const std::int32_t bus = storedBus >= 0 && storedBus < numBuses ? storedBus : 0;
 
-    candidate.startVoice (rate, samplePosition, bus, level, padRoomSend[(size_t) pad], padReverbSend[(size_t) pad], pad);
+    candidate.startVoice (std::min (rate, PadVoice::highestRate), samplePosition, bus, level, padRoomSend[(size_t) pad], padReverbSend[(size_t) pad], pad);
     append (candidate);
 }
 

@@ -618,16 +618,23 @@ TEST (QVSampler, NewSamplerHoldsTheDefaultPadSettings)
     EXPECT_EQ (sampler.padTriggered[5].load(), 0);
 }
 
-TEST (QVSampler, PitchThatIsNotPositiveEndsTheVoiceSilently)
+TEST (QVSampler, RatesThatNoSampleCanFollowLeaveSilence)
 {
-    for (float pitch : { -1.0f, -1.0e9f, std::nanf ("") })
+    const float inf = std::numeric_limits<float>::infinity();
+    // (sample rate, pitch): rates that are not positive, not a number, or beyond any sample.
+    const std::pair<float, float> cases[] = { { 44100.0f, -1.0f }, { 44100.0f, -1.0e9f }, { 44100.0f, std::nanf ("") },
+                                              { 44100.0f, -1.0e30f }, { 44100.0f, -inf }, { 44100.0f, 0.0f },
+                                              { 44100.0f, 1.0e30f }, { 44100.0f, inf }, { 0.0f, 1.0f },
+                                              { std::nanf (""), 1.0f }, { -44100.0f, 1.0f }, { 1.0e-30f, 1.0f } };
+    for (const auto& [rate, pitch] : cases)
     {
         LoadedSampler s;
         s.loadEveryPad (constantSample (100, 9000));
+        s.sampler.prepare (rate);
         s.sampler.padPitch[0] = pitch;
         s.sampler.noteOn (0, 127, 0);
         for (float v : leftOutput (s, 8))
-            EXPECT_EQ (v, 0.0f) << pitch;
-        EXPECT_EQ (s.sampler.getFirstActiveVoice(), nullptr) << pitch;
+            EXPECT_EQ (v, 0.0f) << rate << " Hz, pitch " << pitch;
+        EXPECT_EQ (s.sampler.getFirstActiveVoice(), nullptr) << rate << " Hz, pitch " << pitch;
     }
 }
