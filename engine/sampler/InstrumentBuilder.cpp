@@ -69,6 +69,34 @@ float overlapReach (float reach) noexcept
     return std::isnan (reach) ? 0.0f : std::clamp (reach, -1.0f, 1.0f);
 }
 
+// JUCE's JSON reader gathers a number's digits in a 64-bit integer without checking for
+// overflow, which is undefined behaviour from the 19th digit on; such a description is
+// treated as one that cannot be read. Digits inside strings are text and do not count.
+bool holdsNumberTooLongToRead (const std::uint8_t* text, std::uint32_t size) noexcept
+{
+    constexpr int longestNumber = 18;
+    bool inString = false;
+    int digitsInARow = 0;
+    for (std::uint32_t i = 0; i < size; ++i)
+    {
+        const auto c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+
+        inString = c == '"';
+        digitsInARow = c >= '0' && c <= '9' ? digitsInARow + 1 : 0;
+        if (digitsInARow > longestNumber)
+            return true;
+    }
+    return false;
+}
+
 std::int32_t playModeOf (const juce::var& keyset)
 {
     const bool inTurn = keyset.hasProperty (playmodeKey)
@@ -117,7 +145,7 @@ std::vector<KeysetDescriptor> InstrumentBuilder::loadKeysets()
     std::vector<KeysetDescriptor> result;
     std::uint32_t size = 0;
     const std::uint8_t* json = unarchiver.findFile ("instrument.json", size);
-    if (json == nullptr)
+    if (json == nullptr || holdsNumberTooLongToRead (json, size))
         return result;
 
     juce::MemoryInputStream stream (json, size, false);

@@ -259,6 +259,23 @@ TEST (InstrumentBuilder, DamagedDescriptionsGiveNoKeysets)
     }
 }
 
+TEST (InstrumentBuilder, NumbersTooLongForTheJsonReaderMakeTheDescriptionUnreadable)
+{
+    // (description, keysets built): digits count only outside strings.
+    const std::pair<const char*, size_t> cases[] = {
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"overlap\": 1234567890123456789 } ] }", 0 },
+        { "{ \"author\": -99999999999999999999.5, \"keysets\": [ { \"path\": \"S_A\" } ] }", 0 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"overlap\": 123456789012345678 } ] }", 1 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"title\": \"1234567890123456789012\" } ] }", 1 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"title\": \"\\\"1234567890123456789012\\\\\" } ] }", 1 },
+    };
+    for (const auto& [json, keysets] : cases)
+    {
+        Instrument instrument;
+        EXPECT_EQ (instrument.build (json, numberedFiles ("S_A", 1)).size(), keysets) << json;
+    }
+}
+
 TEST (InstrumentBuilder, MissingDescriptionGivesNoKeysets)
 {
     Instrument instrument;
