@@ -134,8 +134,9 @@ bool everyPadPlaysFiniteAudio (QVSampler& sampler)
 TEST (SamplerInputFuzz, PackedSamplesAreAcceptedOnlyWhenEveryFrameDecodesInsideThem)
 {
     InputMutator mutator (0x5eed0001);
+    constexpr int rounds = 10000;
     int accepted = 0;
-    for (int round = 0; round < 4000; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         const Bytes input = round % 10 == 0 ? mutator.randomBytes (64) : mutator.mutated (randomPackedSample (mutator));
         const auto sample = exactCopy (input);
@@ -158,15 +159,16 @@ TEST (SamplerInputFuzz, PackedSamplesAreAcceptedOnlyWhenEveryFrameDecodesInsideT
         }
     }
     // The mutations must leave many samples playable, or the loop tests little.
-    EXPECT_GT (accepted, 400);
+    EXPECT_GT (accepted, rounds / 10);
 }
 
 TEST (SamplerInputFuzz, ArchivesAreNeverReadOutsideTheirCopy)
 {
     InputMutator mutator (0x5eed0002);
     const char* names[] = { "instrument.json", "S_A01.mpk", "S_A02.mpk", "x", "S_LONGER_NAME_OF_A_SAMPLE17.wav" };
+    constexpr int rounds = 8000;
     int opened = 0;
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         std::vector<std::pair<std::string, Bytes>> files;
         for (int f = mutator.below ((int) std::size (names)); f < (int) std::size (names); f += 1 + mutator.below (2))
@@ -192,7 +194,7 @@ TEST (SamplerInputFuzz, ArchivesAreNeverReadOutsideTheirCopy)
             }
         }
     }
-    EXPECT_GT (opened, 1000);
+    EXPECT_GT (opened, rounds / 3);
 }
 
 TEST (SamplerInputFuzz, InstrumentDescriptionsOnlyEverBuildPadsThatPlayFiniteAudio)
@@ -204,8 +206,12 @@ TEST (SamplerInputFuzz, InstrumentDescriptionsOnlyEverBuildPadsThatPlayFiniteAud
                                 "123456789012345678901234567890", "true", "null", "\"7\"", "[]", "{}", "[1, 2]", "\"\"" };
     const char* members[] = { "midi_key", "overlap", "qvpcm", "samples", "filter", "path", "playmode", "keysets" };
 
+    // One builder for every round, as each build starts from what the one before left.
+    QVSampler sampler;
+    InstrumentBuilder builder (sampler);
+    constexpr int rounds = 1500;
     int packedLoaded = 0, wavLoaded = 0;
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         std::string json = "{ \"keysets\": [ { \"path\": \"S_A\", \"midi_key\": 0, \"overlap\": 4, \"playmode\": \"roundrobin\" },"
                            " { \"path\": \"W/S_W\", \"midi_key\": 1, \"qvpcm\": false, \"overlap\": 1.5 },"
@@ -238,13 +244,11 @@ TEST (SamplerInputFuzz, InstrumentDescriptionsOnlyEverBuildPadsThatPlayFiniteAud
             input = mutator.mutated (input);
         const auto archive = exactCopy (input);
 
-        QVSampler sampler;
-        InstrumentBuilder builder (sampler);
         builder.buildFromArchive (archive.get(), input.size());
         ASSERT_TRUE (everyPadPlaysFiniteAudio (sampler)) << "round " << round << ": " << json;
         for (const auto& source : sampler.samples)
             ++(source->packed ? packedLoaded : wavLoaded);
     }
-    EXPECT_GT (packedLoaded, 500);
-    EXPECT_GT (wavLoaded, 200);
+    EXPECT_GT (packedLoaded, rounds);
+    EXPECT_GT (wavLoaded, rounds / 2);
 }
