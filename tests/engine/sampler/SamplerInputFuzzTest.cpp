@@ -131,7 +131,7 @@ bool everyPadPlaysFiniteAudio (QVSampler& sampler)
 }
 } // namespace
 
-TEST (SamplerInputFuzz, PackedSamplesAreAcceptedOnlyWhenEveryFrameDecodesInsideThem)
+TEST (SamplerInputFuzz, AcceptedPackedSamplesDecodeInsideThemAndAlikeInAnyBatches)
 {
     InputMutator mutator (0x5eed0001);
     constexpr int rounds = 10000;
@@ -144,18 +144,29 @@ TEST (SamplerInputFuzz, PackedSamplesAreAcceptedOnlyWhenEveryFrameDecodesInsideT
             continue;
         ++accepted;
 
-        PackedSampleDecoder decoder;
-        decoder.start (sample.get());
-        const auto frames = decoder.header.frames;
-        float values[2 * 40];
-        // Batches of changing size, running on past the last frame.
-        while (decoder.frameCount < frames || mutator.below (4) != 0)
+        // Batches of changing size, running on past the last frame, must decode what single
+        // frames do, however damaged the stream.
+        PackedSampleDecoder batches, singles;
+        batches.start (sample.get());
+        singles.start (sample.get());
+        const auto frames = batches.header.frames;
+        const int channels = batches.header.channels;
+        float values[2 * 40], single[2];
+        while (batches.frameCount < frames || mutator.below (4) != 0)
         {
             const int batch = 1 + mutator.below (40);
-            const auto before = decoder.frameCount;
-            decoder.decodeFrames (values, batch);
-            ASSERT_TRUE (allFinite (values, batch * decoder.header.channels)) << "round " << round;
-            ASSERT_EQ (decoder.frameCount, std::min<std::uint64_t> (frames, (std::uint64_t) before + (std::uint64_t) batch)) << "round " << round;
+            const auto before = batches.frameCount;
+            batches.decodeFrames (values, batch);
+            ASSERT_EQ (batches.frameCount, std::min<std::uint64_t> (frames, (std::uint64_t) before + (std::uint64_t) batch)) << "round " << round;
+            for (int f = 0; f < batch; ++f)
+            {
+                singles.decodeFrame (single);
+                for (int c = 0; c < channels; ++c)
+                {
+                    ASSERT_TRUE (std::isfinite (values[f * channels + c])) << "round " << round;
+                    ASSERT_EQ (values[f * channels + c], single[c]) << "round " << round << ", frame " << before + (std::uint32_t) f;
+                }
+            }
         }
     }
     // The mutations must leave many samples playable, or the loop tests little.
