@@ -48,17 +48,93 @@ void playOneBlock (PlimAudioProcessor& processor)
 }
 } // namespace
 
-TEST (PluginState, FreshStateHoldsTheFactoryPadSettings)
+namespace
+{
+float storedFloat (const juce::MemoryBlock& block, int offset)
+{
+    float value;
+    std::memcpy (&value, static_cast<const char*> (block.getData()) + offset, sizeof (value));
+    return value;
+}
+
+juce::int32 storedInt (const juce::MemoryBlock& block, int offset)
+{
+    juce::int32 value;
+    std::memcpy (&value, static_cast<const char*> (block.getData()) + offset, sizeof (value));
+    return value;
+}
+
+// One pad's row of the factory voicing, in working units.
+struct FactoryPad
+{
+    float pan, gain, dynamics, pitch, roomSend, reverbSend;
+};
+
+constexpr FactoryPad factoryPads[12] = {
+    { 0.5454543f, 0.78636384f, 2.6863642f, 1.0f, 0.609092f, 0.081818186f },
+    { 0.5f, 0.63181823f, 3.5772722f, 1.0f, 1.2272735f, 0.42727277f },
+    { 0.5681821f, 0.7f, 2.7181811f, 1.0f, 1.1909096f, 0.35454547f },
+    { 0.59545445f, 0.7f, 1.9863638f, 1.0f, 1.2181826f, 0.3363637f },
+    { 0.35909122f, 0.6454546f, 2.7500005f, 1.0f, 0.9727271f, 0.30909085f },
+    { 0.39090902f, 0.62272733f, 2.590909f, 0.8909091f, 0.99090934f, 0.4636362f },
+    { 0.3363638f, 0.3090912f, 3.3863628f, 1.0636363f, 1.1999998f, 0.0727272f },
+    { 0.7181816f, 0.7f, 2.8136363f, 1.0272727f, 0.8454542f, 0.25454548f },
+    { 0.69090897f, 0.6818182f, 2.6227279f, 1.0f, 1.2909087f, 0.099999994f },
+    { 0.34090924f, 0.7f, 3.6090927f, 1.0f, 1.1727265f, 0.36363643f },
+    { 0.5f, 0.61363643f, 2.8454552f, 1.1090906f, 1.2636364f, 0.09090909f },
+    { 0.5f, 0.7f, 3.0045469f, 0.8909092f, 1.0545452f, 0.15454556f },
+};
+
+constexpr FactoryPad unusedPad { 0.5f, 0.7f, 1.0f, 1.0f, 0.0f, 0.0f };
+} // namespace
+
+TEST (PluginState, FreshStateHoldsTheWholeFactoryPadTable)
 {
     PlimAudioProcessor processor;
     const auto block = stateOf (processor);
     ASSERT_EQ (block.getSize(), (size_t) stateBytes);
 
-    float pan0, gain1;
-    std::memcpy (&pan0, static_cast<const char*> (block.getData()) + 512, 4);
-    std::memcpy (&gain1, static_cast<const char*> (block.getData()) + 1024 + 4, 4);
-    EXPECT_EQ (pan0, 0.5454543f);
-    EXPECT_EQ (gain1, 0.63181823f);
+    for (int entry = 0; entry < 128; ++entry)
+    {
+        const FactoryPad& pad = entry < 12 ? factoryPads[entry] : unusedPad;
+        const int at = 4 * entry;
+        EXPECT_EQ (storedInt (block, at), 0) << "bus of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 512 + at), pad.pan) << "pan of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 1024 + at), pad.gain) << "gain of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 1536 + at), pad.dynamics) << "dynamics of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 2048 + at), pad.pitch) << "pitch of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 2560 + at), 0.01f) << "velocity floor of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 3072 + at), pad.roomSend) << "room send of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 3584 + at), pad.reverbSend) << "reverb send of entry " << entry;
+        EXPECT_EQ (storedFloat (block, 4096 + at), 1.0f) << "reserved value of entry " << entry;
+    }
+}
+
+TEST (PluginState, HugeStoredVelocityFloorsPlayFiniteAudio)
+{
+    PlimAudioProcessor source;
+    auto block = stateOf (source);
+    for (int pad = 0; pad < 12; ++pad)
+    {
+        const float huge = pad % 2 == 0 ? 3.0e38f : -std::numeric_limits<float>::max();
+        std::memcpy (static_cast<char*> (block.getData()) + 2560 + 4 * pad, &huge, 4);
+    }
+
+    PlimAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int blockIndex = 0; blockIndex < 8; ++blockIndex)
+    {
+        juce::MidiBuffer midi;
+        for (int pad = 0; pad < 12; ++pad)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60 + pad, (juce::uint8) (1 + 9 * blockIndex)), 4 * pad);
+        processor.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << blockIndex << ", sample " << i;
+    }
 }
 
 TEST (PluginState, SaveAndRestoreBringsBackEveryParameterPadRoomAndPreset)
