@@ -3,6 +3,12 @@
 #include "editor/SharedFonts.h"
 #include "editor/loadImageResource.h"
 
+namespace
+{
+// Lighter than the title, yet dark enough to read at its small size on the pad's tile.
+constexpr juce::uint32 noteNameColour = 0xff6a6a6a;
+} // namespace
+
 void PadButton::setup (const char* padTitle, const char* padNoteName, const char* imageName, int index, Delegate* owner)
 {
     title = padTitle;
@@ -65,7 +71,7 @@ void PadButton::paint (juce::Graphics& g)
         g.drawImage (icon, juce::Rectangle<float> (static_cast<float> (width) * 0.5f - 40.0f, static_cast<float> (height) * 0.5f - 40.0f, 80.0f, 80.0f),
                      juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (juce::Colour (0xff9b9b9b));
+    g.setColour (juce::Colour (noteNameColour));
     g.setFont (SharedFonts::text (11.0f));
     g.drawText (noteName, juce::Rectangle<int> (0, -5, width, height), juce::Justification::centredBottom, true);
 }

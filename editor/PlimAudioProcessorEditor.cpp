@@ -5,7 +5,6 @@
 #include "editor/gainToDecibels.h"
 #include "editor/loadImageResource.h"
 #include "engine/ReverbSettingTable.h"
-#include "engine/dsp/Float4Ops.h"
 
 namespace
 {
@@ -27,6 +26,7 @@ constexpr PadRow padTable[ParameterTable::numPads] = {
 
 // Grid cells row by row over four columns: the top row holds the highest pads.
 constexpr int padGridOrder[ParameterTable::numPads] = { 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3 };
+static_assert (EditorLayout::padCellCount == ParameterTable::numPads, "one grid cell per pad");
 
 struct Placement
 {
@@ -46,7 +46,6 @@ constexpr float popupHeight = 238.0f;
 
 constexpr juce::uint32 windowFill = 0xff454545;
 constexpr juce::uint32 versionInk = 0xff141414;
-constexpr float scopeFade = 0.9f;
 
 bool isPad (int pad) noexcept
 {
@@ -60,10 +59,10 @@ int cardParameterIndex (int pad, int row) noexcept
     return isPad (pad) && isRow ? ParameterTable::padParameterIndex (pad, row) : -1;
 }
 
-// A layout rectangle at an offset from the box origin, truncated to whole pixels.
-juce::Rectangle<int> boxRect (juce::Point<float> origin, float x, float y, int w, int h)
+// A layout box at its offset from the box origin, truncated to whole pixels.
+juce::Rectangle<int> boxRect (juce::Point<float> origin, EditorLayout::Box box)
 {
-    return { (int) (origin.x + x), (int) (origin.y + y), w, h };
+    return { (int) (origin.x + (float) box.x), (int) (origin.y + (float) box.y), box.w, box.h };
 }
 } // namespace
 
@@ -200,26 +199,26 @@ void PlimAudioProcessorEditor::paint (juce::Graphics& g)
 
 void PlimAudioProcessorEditor::resized()
 {
+    using Layout = EditorLayout;
     const auto o = boxOrigin();
 
-    versionLabel.setBounds (boxRect (o, 901.0f, 48.0f, 39, 17));
-    knobs[trebleKnob].setBounds (boxRect (o, 584.0f, 61.0f, 66, 66));
-    knobs[midKnob].setBounds (boxRect (o, 585.0f, 147.0f, 66, 66));
-    knobs[bassKnob].setBounds (boxRect (o, 586.0f, 233.0f, 66, 66));
-    knobs[spaceDecayKnob].setBounds (boxRect (o, 693.0f, 233.0f, 66, 66));
-    knobs[spaceLevelKnob].setBounds (boxRect (o, 769.0f, 233.0f, 66, 66));
-    roomList.face.setBounds (boxRect (o, 700.0f, 59.0f, 130, 38));
-    presetList.face.setBounds (boxRect (o, 700.0f, 109.0f, 130, 38));
-    compressionFader.setBounds (boxRect (o, 866.0f, 129.0f, 36, 181));
-    volumeFader.setBounds (boxRect (o, 917.0f, 129.0f, 36, 181));
-    meterLeft.setBounds (boxRect (o, 966.0f, 135.0f, 5, 172));
-    meterRight.setBounds (boxRect (o, 971.0f, 135.0f, 5, 172));
+    versionLabel.setBounds (boxRect (o, Layout::versionLabel));
+    knobs[trebleKnob].setBounds (boxRect (o, Layout::trebleKnob));
+    knobs[midKnob].setBounds (boxRect (o, Layout::midKnob));
+    knobs[bassKnob].setBounds (boxRect (o, Layout::bassKnob));
+    knobs[spaceDecayKnob].setBounds (boxRect (o, Layout::spaceDecayKnob));
+    knobs[spaceLevelKnob].setBounds (boxRect (o, Layout::spaceLevelKnob));
+    roomList.face.setBounds (boxRect (o, Layout::roomPicker));
+    presetList.face.setBounds (boxRect (o, Layout::presetPicker));
+    compressionFader.setBounds (boxRect (o, Layout::compressionFader));
+    volumeFader.setBounds (boxRect (o, Layout::volumeFader));
+    meterLeft.setBounds (boxRect (o, Layout::meterLeft));
+    meterRight.setBounds (boxRect (o, Layout::meterRight));
 
-    for (int cell = 0; cell < ParameterTable::numPads; ++cell)
-        pads[(size_t) padGridOrder[cell]].setBounds (
-            boxRect (o, (float) (28 + 124 * (cell % 4)), (float) (28 + 94 * (cell / 4)), 120, 90));
+    for (int cell = 0; cell < Layout::padCellCount; ++cell)
+        pads[(size_t) padGridOrder[cell]].setBounds (boxRect (o, Layout::padCell (cell)));
 
-    scope.setBounds (boxRect (o, 692.0f, 165.0f, 146, 55));
+    scope.setBounds (boxRect (o, Layout::scope));
 }
 
 void PlimAudioProcessorEditor::timerCallback()
@@ -230,7 +229,7 @@ void PlimAudioProcessorEditor::timerCallback()
     valueBubble.fadeStep();
     takePadTriggers();
     takePeaks();
-    fadeScopeRing();
+    showScope();
 }
 
 void PlimAudioProcessorEditor::takePadTriggers()
@@ -258,17 +257,10 @@ void PlimAudioProcessorEditor::takePeaks()
     follow (meterRight, processor.peakRight.exchange (0.0f));
 }
 
-void PlimAudioProcessorEditor::fadeScopeRing()
+void PlimAudioProcessorEditor::showScope()
 {
-    auto* ring = processor.scopeBuffer.get();
-
-    if (ring == nullptr)
-        return;
-
-    for (int i = 0; i < PlimAudioProcessor::scopeLength; ++i)
-        ring[i] = ring[i] * scopeFade;
-
-    scope.update (ring);
+    scopeTrail.take (processor.scopeBuffer.get());
+    scope.update (scopeTrail.frames());
 }
 
 void PlimAudioProcessorEditor::refreshPopup (int pad, bool shouldRepaint)

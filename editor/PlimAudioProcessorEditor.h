@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorLayout.h"
 #include "editor/Meters.h"
 #include "editor/PadButton.h"
 #include "editor/PopupPanel.h"
@@ -8,6 +9,7 @@
 #include "editor/QVList.h"
 #include "editor/QVSlider.h"
 #include "editor/QVUICallback.h"
+#include "editor/ScopeTrail.h"
 #include "editor/StereoScope.h"
 #include "engine/PlimAudioProcessor.h"
 #include "engine/StateRefreshTarget.h"
@@ -30,8 +32,8 @@ class PlimAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public StateRefreshTarget
 {
 public:
-    static constexpr int editorWidth = 1000;
-    static constexpr int editorHeight = 335;
+    static constexpr int editorWidth = EditorLayout::width;
+    static constexpr int editorHeight = EditorLayout::height;
     static constexpr int timerIntervalMs = 16;
     static constexpr int ledCount = 36;
 
@@ -119,7 +121,9 @@ private:
 
     void takePadTriggers();
     void takePeaks();
-    void fadeScopeRing();
+    void showScope();
+
+    ScopeTrail scopeTrail;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlimAudioProcessorEditor)
 };

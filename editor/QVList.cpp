@@ -2,6 +2,13 @@
 
 #include "editor/SharedFonts.h"
 
+namespace
+{
+// A shade darker than the pad cards, so that the light highlight of the selected row stands
+// out at a glance.
+constexpr juce::uint32 listCardColour = 0xffd3cbc2;
+} // namespace
+
 QVList::QVList()
 {
     face.listener = this;
@@ -121,7 +128,7 @@ void QVList::paint (juce::Graphics& g)
     const auto height = (float) getHeight();
 
     shadowCard.drawShadow (g, width, height, 0.0f);
-    ShadowCard::drawCard (g, ShadowCard::cardArea (width, height, 0.0f));
+    ShadowCard::drawCard (g, ShadowCard::cardArea (width, height, 0.0f), juce::Colour (listCardColour));
     g.setFont (SharedFonts::mono (14.0f));
 
     if (itemCount <= 0)

@@ -35,9 +35,14 @@ juce::Rectangle<float> ShadowCard::cardArea (float width, float height, float in
     return { margin, margin, width - 2.0f * margin, height - 2.0f * margin };
 }
 
-void ShadowCard::drawCard (juce::Graphics& g, juce::Rectangle<float> area)
+juce::Colour ShadowCard::cardColour() noexcept
 {
-    g.setColour (juce::Colour::fromFloatRGBA (0.94f, 0.92f, 0.90f, 1.0f));
+    return juce::Colour::fromFloatRGBA (0.94f, 0.92f, 0.90f, 1.0f);
+}
+
+void ShadowCard::drawCard (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+{
+    g.setColour (colour);
     g.fillRoundedRectangle (area, 2.0f);
 }
 

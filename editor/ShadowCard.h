@@ -19,7 +19,9 @@ public:
     void drawShadow (juce::Graphics& g, float width, float height, float inset) const;
 
     static juce::Rectangle<float> cardArea (float width, float height, float inset) noexcept;
-    static void drawCard (juce::Graphics& g, juce::Rectangle<float> area);
+    // The light card colour the pad cards use.
+    static juce::Colour cardColour() noexcept;
+    static void drawCard (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour = cardColour());
 
     enum Tile
     {

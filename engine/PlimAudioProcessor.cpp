@@ -4,12 +4,17 @@
 #include "engine/StateRefreshTarget.h"
 #include "resources/EmbeddedResources.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
 {
-constexpr int pluginStateBytes = QVSampler::padStateBytes + 4 * 4 + ParameterTable::numMasterParameters * 4;
+// The pads, four int32 fields (room, reverb character, room switch, reverb switch), then the
+// seven master parameter values.
+constexpr int masterValuesOffset = QVSampler::padStateBytes + 4 * 4;
+constexpr int pluginStateBytes = masterValuesOffset + ParameterTable::numMasterParameters * 4;
 
 void appendInt32 (juce::MemoryBlock& block, juce::int32 value)
 {
@@ -30,9 +35,7 @@ PlimAudioProcessor::PlimAudioProcessor()
 {
     addHostParameters();
 
-    scopeBuffer.reset (new Float4[scopeLength]);
-    for (int i = 0; i < scopeLength; ++i)
-        scopeBuffer[i].v = _mm_setzero_ps();
+    scopeBuffer.reset (new ScopeFrame[scopeLength]);
 
     instrumentBuilder.build ({});
     setReverbPreset (0);
@@ -56,6 +59,7 @@ void PlimAudioProcessor::addHostParameters()
             juce::NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f),
             toNormalised (spec, spec.defaultAsFloat()));
         parameters[(size_t) spec.index] = parameter;
+        lastFiniteValues[(size_t) spec.index].store (parameter->get());
         addParameter (parameter);
     }
 }
@@ -87,9 +91,17 @@ void PlimAudioProcessor::setUpMasterSection()
     masterSection.makeupAmount.setTarget (0.0f);
 }
 
-float PlimAudioProcessor::parameterValue (int index) const noexcept
+// A host may write a NaN (the parameter's range clamp lets it through); the chain then keeps
+// the value it last heard.
+float PlimAudioProcessor::parameterValue (int index) noexcept
 {
-    return parameters[(size_t) index]->getValue();
+    auto& lastFinite = lastFiniteValues[(size_t) index];
+    const float value = parameters[(size_t) index]->getValue();
+    if (! std::isfinite (value))
+        return lastFinite.load (std::memory_order_relaxed);
+
+    lastFinite.store (value, std::memory_order_relaxed);
+    return value;
 }
 
 float PlimAudioProcessor::masterGainFor (float masterVolume) noexcept
@@ -106,18 +118,14 @@ void PlimAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
 
     peakLeft.store (0.0f);
     peakRight.store (0.0f);
-    scopeWriteIndex = 0;
-    for (int i = 0; i < scopeLength; ++i)
-        scopeBuffer[i].v = _mm_setzero_ps();
+    scopeClearRequested.store (true, std::memory_order_relaxed);
 
-    masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
-    reverbReturn.jumpTo (2.0f * parameterValue (ParameterTable::reverbLevel));
     engineSampleRate = engineRate;
     reverb.setSampleRate ((float) engineRate);
     prepareRooms (engineRate, maximumExpectedSamplesPerBlock);
     sampler.prepare ((float) engineRate);
     masterSection.setSampleRate ((float) engineRate);
-    masterSection.resetSmoothers();
+    startStagesAtTheirParameters();
 }
 
 // Blocks handed to a convolution never exceed what it was prepared for: longer host blocks
@@ -156,7 +164,36 @@ void PlimAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     writePadSettings();
     renderChain (midi, left, right, numSamples);
     masterSection.process (left, right, left, right, numSamples);
+    if (! (allFinite (left, numSamples) && allFinite (right, numSamples)))
+        silenceAndClearStages (left, right, numSamples);
     publishOutput (left, right, numSamples);
+}
+
+// Branch-free, so the one pass over the block vectorises: a sample whose exponent bits are all
+// set is an infinity or a NaN.
+bool PlimAudioProcessor::allFinite (const float* samples, int numSamples) noexcept
+{
+    constexpr std::uint32_t exponentBits = 0x7f800000u;
+    std::uint32_t nonFinite = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        nonFinite |= (std::uint32_t) ((bits & exponentBits) == exponentBits);
+    }
+    return nonFinite == 0;
+}
+
+// A NaN or an infinity that reached a stage would stay in its feedback for good. The block is
+// dropped and every stage that feeds back starts again from silence, so the next block plays.
+void PlimAudioProcessor::silenceAndClearStages (float* left, float* right, int numSamples) noexcept
+{
+    std::fill_n (left, numSamples, 0.0f);
+    std::fill_n (right, numSamples, 0.0f);
+    for (auto& room : rooms)
+        room.reset();
+    reverb.clear();
+    masterSection.clear();
 }
 
 void PlimAudioProcessor::writeStageSettings (int numSamples) noexcept
@@ -180,6 +217,17 @@ void PlimAudioProcessor::writeStageSettings (int numSamples) noexcept
         weight->rampLength = 256;
         weight->setTarget (2.0f * parameterValue (row));
     }
+}
+
+// Prepare and restore start every ramp of the chain at what the host parameters ask for now,
+// so a ramp only ever runs between two settings the user chose.
+void PlimAudioProcessor::startStagesAtTheirParameters() noexcept
+{
+    writeStageSettings (256);
+    masterGain.jumpToTarget();
+    reverbReturn.jumpToTarget();
+    masterSection.resetSmoothers();
+    masterSection.updateBands();
 }
 
 void PlimAudioProcessor::writePadSettings() noexcept
@@ -287,13 +335,16 @@ void PlimAudioProcessor::runReverbStage (int numFrames) noexcept
 
 void PlimAudioProcessor::publishOutput (float* left, float* right, int numSamples) noexcept
 {
+    ++scopeBlock;
+    clearScopeIfRequested();
+
     float blockPeakLeft = 0.0f;
     float blockPeakRight = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         scopeWriteIndex = (scopeWriteIndex + 1) % scopeLength;
-        scopeBuffer[scopeWriteIndex].v = _mm_setr_ps (left[i], right[i], 0.0f, 0.0f);
+        writeScopeFrame (scopeWriteIndex, left[i], right[i]);
 
         const float gain = masterGain.next();
         left[i] *= gain;
@@ -307,6 +358,24 @@ void PlimAudioProcessor::publishOutput (float* left, float* right, int numSample
 
     raisePeak (peakLeft, blockPeakLeft);
     raisePeak (peakRight, blockPeakRight);
+}
+
+void PlimAudioProcessor::clearScopeIfRequested() noexcept
+{
+    if (! scopeClearRequested.exchange (false, std::memory_order_relaxed))
+        return;
+
+    scopeWriteIndex = 0;
+    for (int i = 0; i < scopeLength; ++i)
+        writeScopeFrame (i, 0.0f, 0.0f);
+}
+
+void PlimAudioProcessor::writeScopeFrame (int index, float left, float right) noexcept
+{
+    auto& frame = scopeBuffer[index];
+    frame.left.store (left, std::memory_order_relaxed);
+    frame.right.store (right, std::memory_order_relaxed);
+    frame.block.store (scopeBlock, std::memory_order_release);
 }
 
 void PlimAudioProcessor::raisePeak (std::atomic<float>& peak, float candidate) noexcept
@@ -325,13 +394,13 @@ void PlimAudioProcessor::setRoom (int index)
 
 void PlimAudioProcessor::setRoomEnabled (bool enabled)
 {
-    if (enabled && ! roomEnabled)
+    if (enabled && ! roomEnabled.load())
     {
         // The convolution's reset must not overlap a block.
         const juce::ScopedLock lock (getCallbackLock());
         rooms[(size_t) roomIndex.load()].reset();
     }
-    roomEnabled = enabled;
+    roomEnabled.store (enabled);
 }
 
 void PlimAudioProcessor::setReverbPreset (int index)
@@ -389,7 +458,8 @@ bool PlimAudioProcessor::hasEditor() const { return true; }
 int PlimAudioProcessor::getNumPrograms() { return 1; }
 int PlimAudioProcessor::getCurrentProgram() { return 0; }
 void PlimAudioProcessor::setCurrentProgram (int) {}
-const juce::String PlimAudioProcessor::getProgramName (int) { return {}; }
+// VST3 hosts reject a program list whose program has no name.
+const juce::String PlimAudioProcessor::getProgramName (int) { return "Default"; }
 void PlimAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool PlimAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -400,6 +470,7 @@ bool PlimAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 //==============================================================================
 void PlimAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock state (stateLock);
     {
         // The pad arrays are written by every block.
         const juce::ScopedLock lock (getCallbackLock());
@@ -409,8 +480,8 @@ void PlimAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
     appendInt32 (destData, roomIndex.load());
     appendInt32 (destData, reverbPresetIndex.load());
-    appendInt32 (destData, roomEnabled ? 1 : 0);
-    appendInt32 (destData, reverbEnabled ? 1 : 0);
+    appendInt32 (destData, roomEnabled.load() ? 1 : 0);
+    appendInt32 (destData, reverbEnabled.load() ? 1 : 0);
     for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
         appendFloat (destData, parameterValue (k));
 }
@@ -420,31 +491,34 @@ juce::int32 PlimAudioProcessor::readInt32 (const juce::uint8* data) noexcept
     return (juce::int32) juce::ByteOrder::littleEndianInt (data);
 }
 
+float PlimAudioProcessor::readFloat (const juce::uint8* data) noexcept
+{
+    const juce::int32 bits = readInt32 (data);
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
 void PlimAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto* bytes = static_cast<const juce::uint8*> (data);
     const int size = bytes != nullptr ? juce::jmax (0, sizeInBytes) : 0;
 
-    PadParameterValues restoredPads {};
-    restoreStoredFields (bytes, size, restoredPads);
-
-    if (size >= pluginStateBytes)
+    const bool parametersStored = size >= pluginStateBytes;
     {
-        for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
-        {
-            float value;
-            std::memcpy (&value, bytes + QVSampler::padStateBytes + 16 + 4 * k, sizeof (value));
-            // A damaged block's NaN or infinity would pass the parameter's range unclamped.
-            if (std::isfinite (value))
-                parameters[(size_t) k]->setValueNotifyingHost (value);
-        }
-        pushPadsToParameters (restoredPads);
-    }
+        const juce::ScopedLock state (stateLock);
+        restoreStoredFields (bytes, size);
+        if (parametersStored)
+            restoreMasterParameters (bytes + masterValuesOffset);
 
-    {
         const juce::ScopedLock lock (getCallbackLock());
-        masterGain.jumpTo (masterGainFor (parameterValue (ParameterTable::masterVolume)));
+        startStagesAtTheirParameters();
     }
+
+    // The host hears of the new values only once the whole state stands: it may call back
+    // into the plug-in from here, a save included.
+    if (parametersStored)
+        notifyHostOfAllParameters();
     refreshOpenEditor();
 }
 
@@ -477,9 +551,9 @@ void PlimAudioProcessor::EditorRefresh::handleAsyncUpdate()
 }
 
 // Each field is read only when the block holds all of it; the first missing one ends the reading.
-// The pads' parameter values are taken under the same lock as the restore: a block running
-// after it rewrites the sampler's pad arrays from the parameters not yet pushed back.
-void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size, PadParameterValues& restoredPads)
+// The pads' parameters follow them under the same lock: a block running in between would write
+// the old parameter values over the restored pads.
+void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size)
 {
     constexpr int pads = QVSampler::padStateBytes;
     if (size < pads)
@@ -487,7 +561,8 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     {
         const juce::ScopedLock lock (getCallbackLock());
         sampler.setPadState (bytes);
-        restoredPads = padParameterValues();
+        if (size >= pluginStateBytes)
+            restorePadParameters();
     }
 
     if (size < pads + 4)
@@ -505,12 +580,40 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     if (size < pads + 16)
         return;
     const bool enableReverb = readInt32 (bytes + pads + 12) != 0;
-    if (enableReverb && ! reverbEnabled)
+    if (enableReverb && ! reverbEnabled.load())
     {
         const juce::ScopedLock lock (getCallbackLock());
         reverb.clear();
     }
-    reverbEnabled = enableReverb;
+    reverbEnabled.store (enableReverb);
+}
+
+// The host is told of every restored value afterwards, once the whole state stands.
+void PlimAudioProcessor::restoreMasterParameters (const juce::uint8* masterValues)
+{
+    for (int k = 0; k < ParameterTable::numMasterParameters; ++k)
+    {
+        const float value = readFloat (masterValues + 4 * k);
+        // A damaged block's NaN or infinity would pass the parameter's range unclamped.
+        if (std::isfinite (value))
+            parameters[(size_t) k]->setValue (value);
+    }
+}
+
+void PlimAudioProcessor::restorePadParameters()
+{
+    using namespace ParameterTable;
+
+    const auto values = padParameterValues();
+    for (int pad = 0; pad < numPads; ++pad)
+        for (int row = 0; row < rowsPerPad; ++row)
+            parameters[(size_t) padParameterIndex (pad, row)]->setValue (values[(size_t) pad][(size_t) row]);
+}
+
+void PlimAudioProcessor::notifyHostOfAllParameters()
+{
+    for (auto* parameter : parameters)
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 // The inverses of the block's mappings, so the next block writes the restored values back.
@@ -530,13 +633,4 @@ PlimAudioProcessor::PadParameterValues PlimAudioProcessor::padParameterValues() 
                       sampler.padPitch[p] - 0.5f };
     }
     return values;
-}
-
-void PlimAudioProcessor::pushPadsToParameters (const PadParameterValues& values)
-{
-    using namespace ParameterTable;
-
-    for (int pad = 0; pad < numPads; ++pad)
-        for (int row = 0; row < rowsPerPad; ++row)
-            parameters[(size_t) padParameterIndex (pad, row)]->setValueNotifyingHost (values[(size_t) pad][(size_t) row]);
 }

@@ -22,6 +22,11 @@ void BandCompressor::configure (const Settings& settings) noexcept
     rightDelay.clear();
     updateDelays();
 
+    // A ring whose delay is zero at every rate passes its input straight through and is never
+    // read back; NaN times keep their rings.
+    audioDelayed = ! (lookaheadTime <= 0.0f);
+    detectorDelayed = ! (leadTime >= lookaheadTime);
+
     detector.setUp ({ settings.sampleRate,
                       settings.ratio,
                       settings.threshold,
@@ -30,9 +35,7 @@ void BandCompressor::configure (const Settings& settings) noexcept
                       settings.release,
                       settings.sidechainCorner });
 
-    limiter.knee = settings.limiterKnee;
-    limiter.ratio = limiterRatio;
-    limiter.threshold = 0.0f;
+    limiter = GainComputer { limiterRatio, 0.0f, settings.limiterKnee };
     unconfigured = 0;
 }
 
@@ -58,13 +61,19 @@ void BandCompressor::processSample (float& left, float& right) noexcept
     if (unconfigured != 0)
         return;
 
-    const float delayedLeft = leftDelay.tick (left);
-    const float delayedRight = rightDelay.tick (right);
+    const float delayedLeft = audioDelayed ? leftDelay.tick (left) : left;
+    const float delayedRight = audioDelayed ? rightDelay.tick (right) : right;
     const float level = (float) (0.5 * (std::fabs ((double) left) + std::fabs ((double) right)));
-    const float gain = detector.detect (detectorDelay.tick (level));
+    const float gain = detector.detect (detectorDelayed ? detectorDelay.tick (level) : level);
 
     left = limit (delayedLeft * gain);
     right = limit (delayedRight * gain);
+}
+
+bool BandCompressor::delaysAreSteady() const noexcept
+{
+    const bool audioSteady = ! audioDelayed || (leftDelay.isSteady() && rightDelay.isSteady());
+    return audioSteady && (! detectorDelayed || detectorDelay.isSteady());
 }
 
 float BandCompressor::limit (float y) const noexcept

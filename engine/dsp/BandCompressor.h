@@ -39,6 +39,13 @@ public:
     // One stereo sample in place. A compressor that was never configured passes it unchanged.
     void processSample (float& left, float& right) noexcept;
 
+    // Whether every ring in use will go on returning its last input: with the detector's state
+    // unchanged by a constant input, the compressor then gives the same output forever.
+    bool delaysAreSteady() const noexcept;
+    bool sideChainIsQuiet() const noexcept { return detector.sideChainIsQuiet(); }
+    bool sideChainStaysQuiet (int n) const noexcept { return detector.sideChainStaysQuiet (n); }
+    void repeatSideChainInput (int n) noexcept { detector.repeatSideChainInput (n); }
+
     int getLookahead() const noexcept { return lookahead; }
     int getLead() const noexcept { return lead; }
     int getDetectorDelay() const noexcept { return detectorDelay.getDelay(); }
@@ -57,6 +64,8 @@ private:
     int lead = 0;
     float lookaheadTime = 0.0f;
     float leadTime = 0.0f;
+    bool audioDelayed = true;
+    bool detectorDelayed = true;
     LookaheadDelay detectorDelay;
     LookaheadDelay leftDelay;
     LookaheadDelay rightDelay;

@@ -1,14 +1,14 @@
 #include "engine/dsp/CompressorDetector.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <cmath>
 
 void CompressorDetector::setUp (const Settings& settings) noexcept
 {
     reset();
     sampleRate = settings.sampleRate;
-    gainComputer.ratio = settings.ratio;
-    gainComputer.threshold = settings.threshold;
-    gainComputer.knee = settings.knee;
+    gainComputer = GainComputer { settings.ratio, settings.threshold, settings.knee };
     setAttack (settings.attack);
     setRelease (settings.release);
     setMode (true);
@@ -35,14 +35,14 @@ void CompressorDetector::setRelease (float seconds) noexcept
 
 void CompressorDetector::setRatio (float newRatio) noexcept
 {
-    gainComputer.ratio = newRatio;
+    gainComputer.setRatio (newRatio);
     if (mode != 0)
         updateMakeup();
 }
 
 void CompressorDetector::setThreshold (float decibels) noexcept
 {
-    gainComputer.threshold = decibels;
+    gainComputer.setThreshold (decibels);
     if (mode != 0)
         updateMakeup();
 }
@@ -59,8 +59,8 @@ void CompressorDetector::setMode (bool automaticMakeup) noexcept
 // Half the reduction a full-scale signal would get.
 void CompressorDetector::updateMakeup() noexcept
 {
-    const double ratio = gainComputer.ratio;
-    const double threshold = gainComputer.threshold;
+    const double ratio = gainComputer.getRatio();
+    const double threshold = gainComputer.getThreshold();
     makeup = (float) ((1.0 / ratio - 1.0) * (threshold * 0.5));
 }
 
@@ -69,12 +69,59 @@ float CompressorDetector::detect (float x) noexcept
     if (sidechainOn != 0)
         x = sidechain.tick (x);
 
-    const float reductionSquared = envelope.follow (gainComputer.computeGain (x));
-    return (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
+    return gainFor (envelope.follow (gainComputer.computeGain (x)));
+}
+
+// A reduction that holds (most often none at all) gives the gain it gave last time, without
+// the power.
+float CompressorDetector::gainFor (float reductionSquared) noexcept
+{
+    if (bitwiseEqual (reductionSquared, lastGain.reductionSquared) && bitwiseEqual (makeup, lastGain.makeup))
+        return lastGain.gain;
+
+    const float gain = (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
+    lastGain = { reductionSquared, makeup, gain };
+    return gain;
 }
 
 void CompressorDetector::reset() noexcept
 {
     envelope.state = 0.0f;
     sidechain.reset();
+}
+
+bool CompressorDetector::sideChainIsQuiet() const noexcept
+{
+    return sidechainOn == 0 || gainComputer.computeGain (sidechain.y1) == 0.0f;
+}
+
+bool CompressorDetector::sideChainStaysQuiet (int n) const noexcept
+{
+    auto probe = sidechain;
+    return sidechainOn == 0 || repeatLastInput (probe, n);
+}
+
+void CompressorDetector::repeatSideChainInput (int n) noexcept
+{
+    if (sidechainOn != 0)
+        repeatLastInput (sidechain, n);
+}
+
+// Stops early, and at once when the filter has come to rest, on the first output that would
+// reach the gain curve.
+bool CompressorDetector::repeatLastInput (SidechainFilter& filter, int n) const noexcept
+{
+    if (n <= 0)
+        return true;
+
+    const auto before = filter;
+    if (gainComputer.computeGain (filter.tick (filter.x1)) != 0.0f)
+        return false;
+    if (bitwiseEqual (filter, before))
+        return true;
+
+    for (int i = 1; i < n; ++i)
+        if (gainComputer.computeGain (filter.tick (filter.x1)) != 0.0f)
+            return false;
+    return true;
 }

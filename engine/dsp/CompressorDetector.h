@@ -33,13 +33,33 @@ public:
     float detect (float x) noexcept;
     void reset() noexcept;
 
+    // A constant input can keep the side chain's last bits cycling long after its output stopped
+    // mattering. These tell whether it did stop mattering: its last output, or n more outputs
+    // for a repeat of its last input, lie below the gain curve, so they change nothing.
+    bool sideChainIsQuiet() const noexcept;
+    bool sideChainStaysQuiet (int n) const noexcept;
+    // Feeds the side chain n more samples of its last input.
+    void repeatSideChainInput (int n) noexcept;
+
     float getMakeup() const noexcept { return makeup; }
     const GainComputer& getGainComputer() const noexcept { return gainComputer; }
     const DetectorEnvelope& getEnvelope() const noexcept { return envelope; }
     const SidechainFilter& getSidechain() const noexcept { return sidechain; }
 
 private:
+    // The linear gain last computed and what it was computed from; no reduction and no
+    // make-up give exactly 1.
+    struct LastGain
+    {
+        float reductionSquared = 0.0f;
+        float makeup = 0.0f;
+        float gain = 1.0f;
+    };
+
     void updateMakeup() noexcept;
+    float gainFor (float reductionSquared) noexcept;
+    // Feeds the filter n more samples of its last input; whether all stayed below the curve.
+    bool repeatLastInput (SidechainFilter& filter, int n) const noexcept;
 
     int sampleRate = 44100;
     float makeup = 0.0f;
@@ -48,4 +68,5 @@ private:
     GainComputer gainComputer;
     DetectorEnvelope envelope;
     int sidechainOn = 0;
+    LastGain lastGain;
 };

@@ -2,17 +2,41 @@
 
 #include <cmath>
 
-float GainComputer::computeGain (float x) const noexcept
+namespace
 {
-    if (x == 0.0f)
-        return 0.0f;
+// About 0.009 dB: far above the rounding of a level in dB, far below anything audible.
+constexpr double quietMargin = 0.999;
 
+float kneeStart (float threshold, float knee)
+{
+    return threshold - knee / 2.0f;
+}
+} // namespace
+
+GainComputer::GainComputer (float newRatio, float decibels, float kneeWidth) noexcept
+    : ratio (newRatio), threshold (decibels), knee (kneeWidth)
+{
+    updateQuietLimit();
+}
+
+void GainComputer::setThreshold (float decibels) noexcept
+{
+    threshold = decibels;
+    updateQuietLimit();
+}
+
+void GainComputer::updateQuietLimit() noexcept
+{
+    quietLimit = (float) (std::pow (10.0, (double) kneeStart (threshold, knee) / 20.0) * quietMargin);
+}
+
+float GainComputer::gainAboveQuietLimit (float x) const noexcept
+{
     const float level = 20.0f * std::log10 (std::fabs (x));
-    const float halfKnee = knee / 2.0f;
-
-    if (threshold - halfKnee > level)
+    if (kneeStart (threshold, knee) > level)
         return 0.0f;
 
+    const float halfKnee = knee / 2.0f;
     const float slope = 1.0f / ratio - 1.0f;
     if (level >= threshold + halfKnee)
         return (level - threshold) * slope;

@@ -1,5 +1,7 @@
 #include "engine/dsp/LookaheadDelay.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <algorithm>
 
 LookaheadDelay::LookaheadDelay()
@@ -31,4 +33,16 @@ float LookaheadDelay::tick (float x) noexcept
     if (++readIndex == capacity)
         readIndex = 0;
     return y;
+}
+
+bool LookaheadDelay::isSteady() const noexcept
+{
+    const int span = std::min (std::max (delay, 0), capacity - 1) + 1;
+    int index = writeIndex;
+    const auto previous = [&index] { return index = index == 0 ? capacity - 1 : index - 1; };
+    const float last = buffer[(size_t) previous()];
+    for (int k = 1; k < span; ++k)
+        if (! bitwiseEqual (buffer[(size_t) previous()], last))
+            return false;
+    return true;
 }

@@ -22,6 +22,10 @@ public:
 
     float tick (float x) noexcept;
 
+    // Whether the value that came out last and every value still to come out are, bit for
+    // bit, the value that went in last: then a constant input gives that value forever.
+    bool isSteady() const noexcept;
+
 private:
     int delay = 0;
     std::vector<float> buffer;

@@ -1,6 +1,11 @@
 #include "engine/dsp/PelkProcessor.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +36,19 @@ constexpr SlotDesign slotDesigns[PelkProcessor::slotCount] = {
 
 float ratioFromNormalised (float r) { return 19.0f * r + 1.0f; }
 float thresholdFromNormalised (float t) { return 48.0f * t - 48.0f; }
+
+// Only +0 counts: a -0 input would leave a different sign in the crossover history.
+bool isPositiveZero (const float* x, int n)
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof b);
+        bits |= b;
+    }
+    return bits == 0;
+}
 
 // Light, medium or heavy: below 0.33, up to 0.66, above.
 float characterFactor (float selector, float light, float heavy)
@@ -137,6 +155,17 @@ bool PelkProcessor::setSampleRate (float newRate) noexcept
     return true;
 }
 
+void PelkProcessor::clear() noexcept
+{
+    leftCrossover.prepare ((int) sampleRate);
+    rightCrossover.prepare ((int) sampleRate);
+    // Configuring is what empties a compressor; it also resets the modes and the band values,
+    // which are put back at once, into the active set as a new selection would.
+    configureBandCompressors();
+    setCompressionMode (compressionMode);
+    selectBandSet();
+}
+
 void PelkProcessor::resetSmoothers() noexcept
 {
     for (auto* smoother : { &bassWeight, &midWeight, &trebleWeight, &drive, &outputGain, &compressionAmount, &makeupAmount })
@@ -172,12 +201,20 @@ void PelkProcessor::selectBandSet() noexcept
     auto& set = bandSetSwitch >= 0.5f ? setA : setB;
     for (size_t slot = 0; slot < slotCount; ++slot)
         activeSlots[slot] = &set[slot];
+    activeBandsCurrent = false;
     updateBands();
 }
 
 void PelkProcessor::updateBands() noexcept
 {
-    const float c = 1.0f - compressionAmount.current;
+    // Called every block and every sample: the settings only move while the amount ramps.
+    const float amount = compressionAmount.current;
+    if (activeBandsCurrent && amount == activeBandsAmount)
+        return;
+
+    activeBandsAmount = amount;
+    activeBandsCurrent = true;
+    const float c = 1.0f - amount;
     const float b = ratioFactor();
 
     auto& t = bandValues.thresholds;
@@ -212,49 +249,132 @@ void PelkProcessor::setTimesOfActiveBandSlots() noexcept
     }
 }
 
+PelkProcessor::Frame PelkProcessor::processFrame (float inLeft, float inRight) noexcept
+{
+    const float g = outputGain.next();
+    const float d = drive.next();
+    const float wb = bassWeight.next();
+    const float wm = midWeight.next();
+    const float wt = trebleWeight.next();
+    float amount = compressionAmount.next();
+    const float makeup = makeupAmount.next();
+
+    updateBands();
+
+    auto left = leftCrossover.split ((double) inLeft);
+    auto right = rightCrossover.split ((double) inRight);
+
+    float bandsL[3] = { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) };
+    float bandsR[3] = { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) };
+    for (int slot = lowSlot; slot <= highSlot; ++slot)
+        activeSlots[(size_t) slot]->processSample (bandsL[slot], bandsR[slot]);
+
+    const auto weightedSum = [wb, wm, wt] (const float* bands)
+    {
+        return (float) ((double) bands[0] * wb
+                        + (double) bands[1] * (double) 0.9f * wm
+                        + (double) bands[2] * (double) 1.2f * wt);
+    };
+    float sumL = weightedSum (bandsL);
+    float sumR = weightedSum (bandsR);
+
+    if (! compressionModeOn())
+        amount = 0.0f;
+    sumL *= 1.0f + amount;
+    sumR *= 1.0f + amount;
+
+    activeSlots[sumSlot]->processSample (sumL, sumR);
+
+    const float outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
+    return { sumL * outputLaw * g, sumR * outputLaw * g };
+}
+
 void PelkProcessor::process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
 {
     setTimesOfActiveBandSlots();
+    if (n <= 0)
+        return;
 
-    for (int i = 0; i < n; ++i)
+    const bool idle = isIdleBlock (inL, inR, n);
+    if (idle && silenceIsSettled() && sideChainsStayQuiet (n))
     {
-        const float g = outputGain.next();
-        const float d = drive.next();
-        const float wb = bassWeight.next();
-        const float wm = midWeight.next();
-        const float wt = trebleWeight.next();
-        float amount = compressionAmount.next();
-        const float makeup = makeupAmount.next();
-
-        updateBands();
-
-        auto left = leftCrossover.split ((double) inL[i]);
-        auto right = rightCrossover.split (inR != nullptr ? (double) inR[i] : 0.0);
-
-        float bandsL[3] = { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) };
-        float bandsR[3] = { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) };
-        for (int slot = lowSlot; slot <= highSlot; ++slot)
-            activeSlots[(size_t) slot]->processSample (bandsL[slot], bandsR[slot]);
-
-        const auto weightedSum = [wb, wm, wt] (const float* bands)
-        {
-            return (float) ((double) bands[0] * wb
-                            + (double) bands[1] * (double) 0.9f * wm
-                            + (double) bands[2] * (double) 1.2f * wt);
-        };
-        float sumL = weightedSum (bandsL);
-        float sumR = weightedSum (bandsR);
-
-        if (! compressionModeOn())
-            amount = 0.0f;
-        sumL *= 1.0f + amount;
-        sumR *= 1.0f + amount;
-
-        activeSlots[sumSlot]->processSample (sumL, sumR);
-
-        const float outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
-        outL[i] = sumL * outputLaw * g;
+        for (auto* compressor : activeSlots)
+            compressor->repeatSideChainInput (n);
+        std::fill (outL, outL + n, settledSilence.frame.left);
         if (outR != nullptr)
-            outR[i] = sumR * outputLaw * g;
+            std::fill (outR, outR + n, settledSilence.frame.right);
+        return;
     }
+
+    const auto processAndWrite = [&] (int i)
+    {
+        const auto frame = processFrame (inL[i], inR != nullptr ? inR[i] : 0.0f);
+        outL[i] = frame.left;
+        if (outR != nullptr)
+            outR[i] = frame.right;
+        return frame;
+    };
+
+    for (int i = 0; i < n - 1; ++i)
+        processAndWrite (i);
+
+    if (! idle)
+    {
+        processAndWrite (n - 1);
+        settledSilence.reached = false;
+        return;
+    }
+
+    const auto stateBefore = signalState();
+    const auto lastFrame = processAndWrite (n - 1);
+    // A state gone non-finite never counts as settled, so whatever resets it is heard at once.
+    settledSilence.reached = bitwiseEqual (stateBefore, signalState()) && delaysAreSteady() && sideChainsAreQuiet()
+                             && std::isfinite (lastFrame.left) && std::isfinite (lastFrame.right);
+    if (settledSilence.reached)
+        settledSilence = { true, stateBefore, silentSettings(), lastFrame };
+}
+
+bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) const noexcept
+{
+    for (const auto* smoother : { &outputGain, &drive, &bassWeight, &midWeight, &trebleWeight, &compressionAmount, &makeupAmount })
+        if (smoother->isRamping())
+            return false;
+
+    return isPositiveZero (inL, n) && (inR == nullptr || isPositiveZero (inR, n));
+}
+
+bool PelkProcessor::silenceIsSettled() const noexcept
+{
+    return settledSilence.reached && bitwiseEqual (settledSilence.settings, silentSettings())
+           && bitwiseEqual (settledSilence.state, signalState());
+}
+
+PelkProcessor::SignalState PelkProcessor::signalState() const noexcept
+{
+    SignalState state { leftCrossover, rightCrossover, {} };
+    for (size_t slot = 0; slot < slotCount; ++slot)
+        state.envelopes[slot] = activeSlots[slot]->getDetector().getEnvelope();
+    return state;
+}
+
+PelkProcessor::SilentSettings PelkProcessor::silentSettings() const noexcept
+{
+    return { outputGain.target, drive.target,         bassWeight.target, midWeight.target,
+             trebleWeight.target, compressionAmount.target, compressionAmount.current, makeupAmount.target,
+             compressionMode,     sampleRate,               bandSetSwitch };
+}
+
+bool PelkProcessor::delaysAreSteady() const noexcept
+{
+    return std::all_of (activeSlots.begin(), activeSlots.end(), [] (const BandCompressor* c) { return c->delaysAreSteady(); });
+}
+
+bool PelkProcessor::sideChainsAreQuiet() const noexcept
+{
+    return std::all_of (activeSlots.begin(), activeSlots.end(), [] (const BandCompressor* c) { return c->sideChainIsQuiet(); });
+}
+
+bool PelkProcessor::sideChainsStayQuiet (int n) const noexcept
+{
+    return std::all_of (activeSlots.begin(), activeSlots.end(), [n] (const BandCompressor* c) { return c->sideChainStaysQuiet (n); });
 }

@@ -57,6 +57,10 @@ public:
     // Brings the seven smoothers to rest at their targets.
     void resetSmoothers() noexcept;
 
+    // Back to silence: crossovers and compressor rings and detectors start from zero; settings
+    // and smoothers stay.
+    void clear() noexcept;
+
     // Drive target 1.99 x + 0.01 for x in 0..1.
     void setDrive (float x) noexcept;
     // At least 0.5 is on: automatic make-up in the band compressors and the compressed output law.
@@ -70,6 +74,7 @@ public:
 
     // In place is allowed (outputs equal to inputs). A null right input reads as silence; a
     // null right output is not written.
+    // Once silence has settled, silent blocks cost next to nothing and give the same output.
     void process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
 
     // Targets set by the owner; all ramp over 256 samples.
@@ -87,6 +92,41 @@ public:
     const BandCompressor& getActiveSlot (int slot) const noexcept { return *activeSlots[(size_t) slot]; }
 
 private:
+    struct Frame
+    {
+        float left, right;
+    };
+
+    // What a sample of silence can change, compared bit for bit; the side chains are followed
+    // on their own, as only their effect on the gain has to stand still.
+    struct SignalState
+    {
+        Crossover left, right;
+        std::array<DetectorEnvelope, slotCount> envelopes;
+    };
+
+    // The settings the output of a silent block depends on, compared bit for bit.
+    using SilentSettings = std::array<float, 11>;
+
+    // A silent sample that changed nothing, with its settings and the frame it gave: while the
+    // input stays silent and nothing has moved, every further sample gives that frame again.
+    // Written and read by process alone, on the audio thread.
+    struct SettledSilence
+    {
+        bool reached = false;
+        SignalState state;
+        SilentSettings settings;
+        Frame frame;
+    };
+
+    Frame processFrame (float inLeft, float inRight) noexcept;
+    bool isIdleBlock (const float* inL, const float* inR, int n) const noexcept;
+    bool silenceIsSettled() const noexcept;
+    SignalState signalState() const noexcept;
+    SilentSettings silentSettings() const noexcept;
+    bool delaysAreSteady() const noexcept;
+    bool sideChainsAreQuiet() const noexcept;
+    bool sideChainsStayQuiet (int n) const noexcept;
     void configureBandCompressors() noexcept;
     void setTimesOfActiveBandSlots() noexcept;
     float attackFactor() const noexcept;
@@ -105,7 +145,12 @@ private:
     float ratioCharacter = 0.5f;
     float compressionMode = 1.0f;
     BandValues bandValues;
+    // The compression amount the active compressors were last set from, valid while
+    // activeBandsCurrent; a band-set switch clears it.
+    float activeBandsAmount = 0.0f;
+    bool activeBandsCurrent = false;
     std::array<BandCompressor*, slotCount> activeSlots {};
     std::array<BandCompressor, slotCount> setB;
     std::array<BandCompressor, slotCount> setA;
+    SettledSilence settledSilence {};
 };

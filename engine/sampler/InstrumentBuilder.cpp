@@ -1,6 +1,7 @@
 #include "engine/sampler/InstrumentBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -29,12 +30,22 @@ juce::String fileNumber (int j)
     return j < 10 ? "0" + juce::String (j) : juce::String (j);
 }
 
+// The keyset's slot, or -1 for a number outside every slot: JUCE's own conversion to int
+// would wrap a large integer into a slot and is undefined for a double no int can hold.
+std::int32_t midiKeyOf (const juce::var& keyset)
+{
+    const juce::var key = keyset.getProperty (midiKeyKey, juce::var());
+    const bool inSlots = key.isDouble() ? (double) key > -1.0 && (double) key < QVSampler::numKeysets
+                                        : (juce::int64) key >= 0 && (juce::int64) key < QVSampler::numKeysets;
+    return inSlots ? (int) key : -1;
+}
+
 KeysetDescriptor readDescriptor (const juce::var& keyset)
 {
     KeysetDescriptor d;
     d.title = keyset.getProperty (titleKey, juce::var()).toString().toStdString();
     d.path = keyset.getProperty (pathKey, juce::var()).toString().toStdString();
-    d.midiKey = (int) keyset.getProperty (midiKeyKey, juce::var());
+    d.midiKey = midiKeyOf (keyset);
     d.overlap = floatMember (keyset, overlapKey);
     d.packed = keyset.hasProperty (qvpcmKey) ? (bool) keyset.getProperty (qvpcmKey, juce::var()) : true;
 
@@ -48,6 +59,42 @@ KeysetDescriptor readDescriptor (const juce::var& keyset)
         d.hpQ = floatMember (filter, hpQKey);
     }
     return d;
+}
+
+// Beyond a whole velocity range either way the overlap's reach changes nothing (each file then
+// covers every velocity, or none), so it is held there before velocities become integers; a
+// reach that is not a number counts as none.
+float overlapReach (float reach) noexcept
+{
+    return std::isnan (reach) ? 0.0f : std::clamp (reach, -1.0f, 1.0f);
+}
+
+// JUCE's JSON reader gathers a number's digits in a 64-bit integer without checking for
+// overflow, which is undefined behaviour from the 19th digit on; such a description is
+// treated as one that cannot be read. Digits inside strings are text and do not count.
+bool holdsNumberTooLongToRead (const std::uint8_t* text, std::uint32_t size) noexcept
+{
+    constexpr int longestNumber = 18;
+    bool inString = false;
+    int digitsInARow = 0;
+    for (std::uint32_t i = 0; i < size; ++i)
+    {
+        const auto c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+
+        inString = c == '"';
+        digitsInARow = c >= '0' && c <= '9' ? digitsInARow + 1 : 0;
+        if (digitsInARow > longestNumber)
+            return true;
+    }
+    return false;
 }
 
 std::int32_t playModeOf (const juce::var& keyset)
@@ -98,7 +145,7 @@ std::vector<KeysetDescriptor> InstrumentBuilder::loadKeysets()
     std::vector<KeysetDescriptor> result;
     std::uint32_t size = 0;
     const std::uint8_t* json = unarchiver.findFile ("instrument.json", size);
-    if (json == nullptr)
+    if (json == nullptr || holdsNumberTooLongToRead (json, size))
         return result;
 
     juce::MemoryInputStream stream (json, size, false);
@@ -163,7 +210,7 @@ void InstrumentBuilder::spreadOverVelocities (const KeysetDescriptor& descriptor
         return;
 
     const float d = 1.0f / (float) files.size();
-    const float e = d * descriptor.overlap;
+    const float e = overlapReach (d * descriptor.overlap);
     for (size_t k = 1; k <= files.size(); ++k)
     {
         const float c = (float) k * d;

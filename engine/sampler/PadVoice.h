@@ -47,6 +47,9 @@ public:
     std::int32_t pad = 0;
     bool playing = false;
     float rate = 1.0f;
+    // The fastest a voice plays: beyond it, positions would outgrow the integer frame indexes
+    // they are read at. So fast, a sample ends within a frame or two anyway.
+    static constexpr float highestRate = 65536.0f;
     double position = 0.0;
     // Packed sources are decoded a batch of frames ahead into a window: its first frame is the
     // one before the batch (silence before frame 0), then the batch itself. Frame j sits at

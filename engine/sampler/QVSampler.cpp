@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 static_assert (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "mix buffers must be 16-byte aligned");
 
@@ -12,8 +13,38 @@ constexpr int padStateRows = 9;
 constexpr int busRow = 0;
 constexpr float referenceRate = 44100.0f;
 
-// Defaults of the PadSettings rows in stored order; row 0, the bus, is an integer row.
-constexpr float padRowDefaults[padStateRows] = { 0.0f, 0.5f, 0.7f, 1.0f, 1.0f, 0.01f, 0.0f, 0.0f, 1.0f };
+// A float row of the PadSettings block: its default and the range of working values its host
+// parameter can reach (pan and gain v, dynamics 1 + 7v, pitch v + 0.5, sends 2v).
+struct PadRow
+{
+    float defaultValue;
+    float lowest;
+    float highest;
+};
+
+constexpr float largestFloat = std::numeric_limits<float>::max();
+
+// In stored order. Row 0, the bus, is an integer row; the reserved row means nothing, so any
+// finite value may stay in it.
+constexpr PadRow padRows[padStateRows] = {
+    { 0.0f, 0.0f, 0.0f },                 // bus
+    { 0.5f, 0.0f, 1.0f },                 // pan
+    { 0.7f, 0.0f, 1.0f },                 // gain
+    { 1.0f, 1.0f, 8.0f },                 // dynamics
+    { 1.0f, 0.5f, 1.5f },                 // pitch
+    { 0.01f, 0.0f, 1.0f },                // velocity floor
+    { 0.0f, 0.0f, 2.0f },                 // room send
+    { 0.0f, 0.0f, 2.0f },                 // reverb send
+    { 1.0f, -largestFloat, largestFloat } // reserved
+};
+
+// A damaged block must not feed NaN, infinity or a huge level into the voices and, through
+// the sends, into the reverb's feedback, where it would never die away: a non-finite value
+// takes its row's default and a finite one is held inside its row's range.
+float storedPadValue (float value, const PadRow& row) noexcept
+{
+    return std::isfinite (value) ? std::clamp (value, row.lowest, row.highest) : row.defaultValue;
+}
 
 std::uint32_t readWord (const std::uint8_t* p) noexcept
 {
@@ -147,7 +178,9 @@ void QVSampler::noteOn (std::int32_t note, std::int32_t velocity, std::int32_t s
     // MIDI velocities end at 127; a malformed larger value plays as 127.
     const std::int32_t v = std::clamp (velocity, 0, KeyMapEntry::numVelocities - 1);
     const SampleSource* sample = keyMap[pad].pickSample (v);
-    if (sample == nullptr)
+    // A rate that is not a positive number could only read before the sample's start.
+    const float rate = (referenceRate / sampleRate) * padPitch[(size_t) pad];
+    if (sample == nullptr || ! (rate > 0.0f))
         return;
 
     if (candidate.playing)
@@ -157,12 +190,11 @@ void QVSampler::noteOn (std::int32_t note, std::int32_t velocity, std::int32_t s
     const float floor = padVelocityFloor[(size_t) pad];
     const float e = std::pow ((float) v / 127.0f, padDynamics[(size_t) pad]);
     const float level = (e * (1.0f - floor) + floor) * padGain[(size_t) pad];
-    const float rate = (referenceRate / sampleRate) * padPitch[(size_t) pad];
     // A bus outside the four that exist (only from a stored block) mixes into bus 0.
     const std::int32_t storedBus = padBus[(size_t) pad];
     const std::int32_t bus = storedBus >= 0 && storedBus < numBuses ? storedBus : 0;
 
-    candidate.startVoice (rate, samplePosition, bus, level, padRoomSend[(size_t) pad], padReverbSend[(size_t) pad], pad);
+    candidate.startVoice (std::min (rate, PadVoice::highestRate), samplePosition, bus, level, padRoomSend[(size_t) pad], padReverbSend[(size_t) pad], pad);
     append (candidate);
 }
 
@@ -289,14 +321,11 @@ std::int32_t QVSampler::setPadState (const void* data) noexcept
     for (int pad = 0; pad < numPads; ++pad)
         padBus[(size_t) pad] = (std::int32_t) readWord (bytes + 4 * pad);
 
-    // A damaged block must not feed NaN or infinity into the voices and, through the sends,
-    // into the reverb's feedback, where it would never die away: such a value takes its
-    // row's default.
     for (int row = busRow + 1; row < padStateRows; ++row)
         for (int pad = 0; pad < numPads; ++pad)
         {
             const float value = floatFromWord (readWord (bytes + 4 * (row * numPads + pad)));
-            (*floatArrayOfPadState (row))[(size_t) pad] = std::isfinite (value) ? value : padRowDefaults[row];
+            (*floatArrayOfPadState (row))[(size_t) pad] = storedPadValue (value, padRows[row]);
         }
 
     for (int pad = 0; pad < numPads; ++pad)
@@ -309,7 +338,7 @@ void QVSampler::resetPadSettings() noexcept
     padBus.fill (0);
     padPanGains.fill (PanGains {});
     for (int row = busRow + 1; row < padStateRows; ++row)
-        floatArrayOfPadState (row)->fill (padRowDefaults[row]);
+        floatArrayOfPadState (row)->fill (padRows[row].defaultValue);
     for (auto& descriptor : keysetDescriptors)
         descriptor.hasFilter = false;
 }

@@ -1,6 +1,7 @@
 #include "editor/BackgroundPlate.h"
 
 #include "BackgroundPlateTestSupport.h"
+#include "RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,21 @@ TEST_F (BackgroundPlateTest, TellsItsOwnerOnThePressAndOnNothingElse)
     EXPECT_EQ (owner.presses, 2) << "every press is reported";
 }
 
+// A plate whose owner has not set itself as listener yet takes the press and does nothing with
+// it: no repaint, and the press is not kept for a listener set later.
 TEST_F (BackgroundPlateTest, PressWithoutAListenerIsIgnored)
 {
     BackgroundPlate lonePlate;
     lonePlate.setBounds (0, 0, 10, 10);
+    auto& counter = RepaintCounter::attachTo (lonePlate);
+
     lonePlate.mouseDown (mouseEventAt (lonePlate, { 1.0f, 1.0f }));
-    SUCCEED();
+    EXPECT_EQ (counter.repaints, 0);
+
+    lonePlate.listener = &owner;
+    EXPECT_EQ (owner.presses, 0);
+    lonePlate.mouseDown (mouseEventAt (lonePlate, { 1.0f, 1.0f }));
+    EXPECT_EQ (owner.presses, 1);
 }
 
 TEST_F (BackgroundPlateTest, DimsWhiteToEightySixPercent)

@@ -171,12 +171,19 @@ TEST (PadClick, ReleaseInsideIncludingTheFarEdgesClicks)
     }
 }
 
+// A click inside a pad that has no delegate yet tells no one and changes nothing on the pad.
 TEST (PadClick, WithoutDelegateNothingHappens)
 {
     PadButton pad;
     pad.setSize (120, 90);
+    auto& counter = RepaintCounter::attachTo (pad);
+
+    pad.mouseDown (mouseEventAt (pad, { 60.0f, 45.0f }));
     pad.mouseUp (mouseEventAt (pad, { 60.0f, 45.0f }));
-    SUCCEED();
+
+    EXPECT_EQ (counter.repaints, 0);
+    EXPECT_FALSE (pad.lit);
+    EXPECT_EQ (pad.fadeCounter, PadButton::flashTicks);
 }
 
 TEST (PadFlash, LightsAtOnceAndFadesOverTenTicks)

@@ -21,6 +21,19 @@ void dragUp (EComponent& widget)
     widget.mouseUp (mouseEventAt (widget, start - juce::Point<float> (0.0f, 20.0f), start));
 }
 
+// A double-click as JUCE delivers it: press and release, a second press and release, then
+// mouseDoubleClick, which JUCE sends from the second release.
+void doubleClick (EComponent& widget, juce::Point<float> at)
+{
+    for (const int clicks : { 1, 2 })
+    {
+        widget.mouseDown (mouseEventAt (widget, at, at, {}, clicks));
+        widget.mouseUp (mouseEventAt (widget, at, at, {}, clicks));
+    }
+
+    widget.mouseDoubleClick (mouseEventAt (widget, at, at, {}, 2));
+}
+
 // A press and release in the middle of a list row.
 void chooseRow (QVList& list, int row)
 {
@@ -134,6 +147,51 @@ TEST_F (EditorCallbacks, DoubleClickResetsToTheDefaultWithoutShowingTheBubble)
 
     tick();
     EXPECT_FLOAT_EQ (editor->valueBubble.fadeAlpha, 0.0f);
+}
+
+// Each press and the reset report gestures of their own, never one inside another, on every
+// knob, fader and card slider.
+TEST_F (EditorCallbacks, ARealDoubleClickLeavesTheHostsGesturesBalanced)
+{
+    struct Case
+    {
+        EComponent* widget;
+        int index;
+        int cardPad;
+    };
+
+    std::vector<Case> cases;
+
+    for (auto* widget : editor->refreshList)
+        cases.push_back ({ widget, widget->getParameterIndex(), -1 });
+
+    for (const auto& [pad, row] : { std::pair { 0, 0 }, { 5, 2 }, { 11, 5 } })
+        cases.push_back ({ &editor->padCards[(size_t) pad].sliders[(size_t) row], ParameterTable::padParameterIndex (pad, row), pad });
+
+    const char* const balanced[] = { "begin", "end", "begin", "end", "begin", "value", "end" };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+
+        if (c.cardPad >= 0)
+            editor->padClicked (c.cardPad);
+
+        parameter (c.index).setValueNotifyingHost (0.9f);
+        host.clear();
+        doubleClick (*c.widget, { 10.0f, 10.0f });
+
+        std::vector<std::string> expected;
+
+        for (const auto* kind : balanced)
+            expected.push_back (report (kind, c.index));
+
+        EXPECT_EQ (host.reports, expected);
+        EXPECT_EQ (parameter (c.index).getValue(), parameter (c.index).getDefaultValue());
+
+        if (c.cardPad >= 0)
+            editor->padCards[(size_t) c.cardPad].hide();
+    }
 }
 
 TEST_F (EditorCallbacks, WheelChangesTheValueAndTextWithoutAGesture)
@@ -326,7 +384,7 @@ TEST_F (EditorCallbacks, RestoreWithNoEditorOpenTouchesNoWindow)
 {
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    editor.reset();
+    closeEditor();
 
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
@@ -367,7 +425,7 @@ TEST_F (EditorCallbacks, PendingRefreshIsDroppedWhenTheEditorClosesFirst)
 
     std::thread restorer ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
     restorer.join();
-    editor.reset();
+    closeEditor();
 
     dispatchPendingMessages();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);

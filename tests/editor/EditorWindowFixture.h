@@ -36,6 +36,17 @@ struct HostRecorder : juce::AudioProcessorListener
     std::vector<float> values;
 };
 
+// Deletes an editor the way a host's wrapper does: the processor is told first, so it no longer
+// holds the window as its active editor while the window goes.
+template <typename Editor>
+void closeAsAHostDoes (std::unique_ptr<Editor>& editor)
+{
+    if (editor != nullptr)
+        editor->processor.editorBeingDeleted (editor.get());
+
+    editor.reset();
+}
+
 // A processor with its editor open, made the way a host makes it, and a recorder of what the
 // host is told.
 struct EditorWindowFixture : ::testing::Test
@@ -49,8 +60,10 @@ struct EditorWindowFixture : ::testing::Test
     void TearDown() override
     {
         processor.removeListener (&host);
-        editor.reset();
+        closeEditor();
     }
+
+    void closeEditor() { closeAsAHostDoes (editor); }
 
     void openEditor()
     {

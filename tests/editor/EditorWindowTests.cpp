@@ -7,7 +7,9 @@
 #include "editor/gainToDecibels.h"
 #include "engine/dsp/Float4Ops.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -301,29 +303,121 @@ TEST_F (EditorWindow, NonFinitePeaksLeaveTheMetersDrawable)
     paintToImage (*editor);
 }
 
-TEST_F (EditorWindow, ScopeRingIsScaledOnEveryTickAndDrawn)
+namespace
 {
-    auto* ring = processor.scopeBuffer.get();
+struct RingFrame
+{
+    float left;
+    float right;
+    juce::uint32 block;
+
+    bool operator== (const RingFrame& other) const
+    {
+        return std::memcmp (this, &other, sizeof (RingFrame)) == 0;
+    }
+};
+
+std::vector<RingFrame> ringContents (const PlimAudioProcessor& processor)
+{
+    std::vector<RingFrame> frames;
 
     for (int i = 0; i < PlimAudioProcessor::scopeLength; ++i)
-        ring[i] = make4 (0.5f, -0.25f, 0.125f, 1.0f);
+    {
+        const auto& frame = processor.scopeBuffer[i];
+        frames.push_back ({ frame.left.load(), frame.right.load(), frame.block.load() });
+    }
 
+    return frames;
+}
+
+void renderBlock (PlimAudioProcessor& processor, int numSamples, bool withNote)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    juce::MidiBuffer midi;
+
+    if (withNote)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 127), 0);
+
+    processor.processBlock (buffer, midi);
+}
+
+// The dots a scope shows for these ring frames, each faded over the given number of ticks.
+void expectDotsOf (const StereoScope& shown, const std::vector<RingFrame>& frames, int ticks)
+{
+    std::vector<Float4> expected;
+
+    for (const auto& frame : frames)
+    {
+        auto left = frame.left;
+        auto right = frame.right;
+
+        for (int i = 0; i < ticks; ++i)
+        {
+            left *= 0.9f;
+            right *= 0.9f;
+        }
+
+        expected.push_back (make4 (left, right, 0.0f, 0.0f));
+    }
+
+    StereoScope reference;
+    reference.setBounds (shown.getBounds());
+    reference.update (expected.data());
+
+    EXPECT_EQ (shown.getIntensity(), reference.getIntensity());
+
+    for (int i = 0; i < StereoScope::frameCount; ++i)
+        ASSERT_EQ (shown.getPoint (i), reference.getPoint (i)) << "dot " << i;
+}
+} // namespace
+
+// The timer only reads the ring the audio thread fills: what the audio thread wrote stays as it
+// wrote it, while the dots drawn from it fade by 0.9 on every tick until new frames come.
+TEST_F (EditorWindow, TicksLeaveTheScopeRingAsWrittenAndFadeTheDots)
+{
+    processor.prepareToPlay (44100.0, 512);
+    renderBlock (processor, 512, true);
+    const auto written = ringContents (processor);
+    ASSERT_GT (std::count_if (written.begin(), written.end(), [] (const RingFrame& f) { return f.left != 0.0f; }), 100);
+
+    int ticked = 0;
+
+    for (const int ticks : { 1, 2, 5 })
+    {
+        SCOPED_TRACE (ticks);
+        tick (ticks - ticked);
+        ticked = ticks;
+        EXPECT_EQ (ringContents (processor), written);
+        expectDotsOf (editor->scope, written, ticks);
+    }
+
+    renderBlock (processor, 512, false);
+    const auto newer = ringContents (processor);
     tick();
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, ring[17].v);
-    EXPECT_EQ (lanes[0], 0.5f * 0.9f);
-    EXPECT_EQ (lanes[1], -0.25f * 0.9f);
-    EXPECT_EQ (lanes[2], 0.125f * 0.9f);
-    EXPECT_EQ (lanes[3], 1.0f * 0.9f);
-    EXPECT_GT (editor->scope.getIntensity(), 0.0f);
+    EXPECT_EQ (ringContents (processor), newer);
+    expectDotsOf (editor->scope, newer, 1);
+}
 
+// A new prepare empties the ring on the audio thread's next block, and the old dots go with it.
+TEST_F (EditorWindow, APrepareEmptiesTheScopeRingAtTheNextBlock)
+{
+    processor.prepareToPlay (44100.0, 512);
+    renderBlock (processor, 512, true);
     tick();
-    _mm_store_ps (lanes, ring[255].v);
-    EXPECT_EQ (lanes[0], 0.5f * 0.9f * 0.9f);
-    const auto intensityAfterTwo = editor->scope.getIntensity();
+    const auto played = ringContents (processor);
+    ASSERT_TRUE (std::all_of (played.begin() + 65, played.end(), [] (const RingFrame& f) { return f.left != 0.0f; }));
 
-    tick (60);
-    EXPECT_LT (editor->scope.getIntensity(), intensityAfterTwo);
+    processor.prepareToPlay (48000.0, 512);
+    renderBlock (processor, 64, false);
+    tick();
+
+    // The block wrote slots 1..64 from the start of the ring; every other slot is empty.
+    EXPECT_EQ (processor.scopeWriteIndex, 64);
+    const auto frames = ringContents (processor);
+    const auto isEmpty = [] (const RingFrame& f) { return f.left == 0.0f && f.right == 0.0f; };
+    EXPECT_TRUE (isEmpty (frames.front()));
+    EXPECT_TRUE (std::all_of (frames.begin() + 65, frames.end(), isEmpty));
+    expectDotsOf (editor->scope, frames, 1);
 }
 
 TEST_F (EditorWindow, CardsHoldTheirPadsParametersFromTheStart)
@@ -345,7 +439,7 @@ TEST_F (EditorWindow, CardsHoldTheirPadsParametersFromTheStart)
 
 TEST_F (EditorWindow, ConstructionClearsStaleTriggersAndShowsTheEngineChoices)
 {
-    editor.reset();
+    closeEditor();
     processor.sampler.padTriggered[3].store (1);
     processor.setRoom (3);
     processor.setReverbPreset (5);
@@ -365,7 +459,7 @@ TEST_F (EditorWindow, ClosingTheWindowWithACardOpenEndsItsGestureAndReleasesTheF
     slider.mouseDown (mouseEventAt (slider, { 5.0f, 5.0f }));
     ASSERT_EQ (host.reports.front(), "begin " + std::to_string (ParameterTable::padParameterIndex (2, ParameterTable::padPitch)));
 
-    editor.reset();
+    closeEditor();
 
     EXPECT_EQ (host.reports.back(), "end " + std::to_string (ParameterTable::padParameterIndex (2, ParameterTable::padPitch)));
     EXPECT_EQ (SharedFonts::get(), nullptr);
@@ -382,7 +476,7 @@ TEST_F (EditorWindow, ClosingTheWindowWhileAKnobOrFaderIsHeldEndsItsGesture)
         widget.mouseDown (mouseEventAt (widget, { 18.0f, 60.0f }));
         widget.mouseDrag (mouseEventAt (widget, { 18.0f, 40.0f }, { 18.0f, 60.0f }));
 
-        editor.reset();
+        closeEditor();
 
         ASSERT_FALSE (host.reports.empty());
         EXPECT_EQ (host.reports.front(), "begin " + std::to_string (index));
@@ -398,10 +492,10 @@ TEST_F (EditorWindow, TwoWindowsShareTheFontsUntilTheLastCloses)
     const auto* fonts = SharedFonts::get();
     ASSERT_NE (fonts, nullptr);
 
-    editor.reset();
+    closeEditor();
     EXPECT_EQ (SharedFonts::get(), fonts);
     paintToImage (*other);
 
-    other.reset();
+    closeAsAHostDoes (other);
     EXPECT_EQ (SharedFonts::get(), nullptr);
 }

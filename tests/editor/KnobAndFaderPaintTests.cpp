@@ -43,19 +43,6 @@ juce::Point<float> markerOffset (const juce::Image& painted)
     return sum / static_cast<float> (count) - juce::Point<float> (painted.getWidth() * 0.5f, painted.getHeight() * 0.5f);
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 int opaquePixelsInRows (const juce::Image& image, int firstRow, int endRow)
 {
     return countOpaquePixels (image.getClippedImage ({ 0, firstRow, image.getWidth(), endRow - firstRow }));

@@ -24,6 +24,20 @@ inline int countOpaquePixels (const juce::Image& image)
     return count;
 }
 
+// True when both images have the same size and every pixel the same colour.
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 // Writes the image as <name>.png into the folder named by PLIM_WIDGET_PICTURES, for looking
 // at; without that variable nothing is written.
 inline void savePng (const juce::Image& image, const juce::String& name)

@@ -1,6 +1,7 @@
 #include "editor/QVList.h"
 
 #include "BackgroundPlateTestSupport.h"
+#include "Contrast.h"
 #include "editor/SharedFonts.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,8 @@ TEST_F (QVListTest, DrawsTheSelectedAndPressedRowsHighlighted)
 
     EXPECT_GT (selected.getBrightness(), card.getBrightness());
     EXPECT_GT (pressed.getBrightness(), card.getBrightness());
+    // Enough to find the chosen row at a glance, not merely a trace lighter.
+    EXPECT_GT (contrastRatio (selected, card), 1.3f) << selected.toString() << " " << card.toString();
     EXPECT_EQ (image.getPixelAt (1, 1), juce::Colours::white) << "the shadow fades out at the outer edge";
     EXPECT_LT (image.getPixelAt (5, 70).getBrightness(), 0.99f) << "shadow on the left";
 

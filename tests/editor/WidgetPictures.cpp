@@ -8,25 +8,70 @@
 
 #include <gtest/gtest.h>
 
-// Writes a few painted widgets as PNG files for looking at, when PLIM_WIDGET_PICTURES names
-// a folder; otherwise skipped.
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr auto pictureVariable = "PLIM_WIDGET_PICTURES";
+
+// Asks for the pictures in a fresh temporary folder unless a folder is already asked for, and
+// removes that temporary folder again at the end.
+class PictureFolder
+{
+public:
+    PictureFolder()
+        : asked (juce::SystemStats::getEnvironmentVariable (pictureVariable, {})),
+          folder (asked.isNotEmpty() ? juce::File (asked)
+                                     : juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                           .getNonexistentChildFile ("plim-widget-pictures", {}))
+    {
+        folder.createDirectory();
+
+        if (asked.isEmpty())
+            ::setenv (pictureVariable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~PictureFolder()
+    {
+        if (asked.isNotEmpty())
+            return;
+
+        ::unsetenv (pictureVariable);
+        folder.deleteRecursively();
+    }
+
+    const juce::String asked;
+    const juce::File folder;
+};
+
+struct Picture
+{
+    juce::String name;
+    juce::Image onGround;
+    int paintedPixels;
+};
+} // namespace
+
+// Writes a few painted widgets as PNG files for looking at into the folder PLIM_WIDGET_PICTURES
+// names (a temporary one when none is named), and checks that each file holds its widget.
 TEST (WidgetPictures, WriteWhenAsked)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("PLIM_WIDGET_PICTURES", {});
-
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set PLIM_WIDGET_PICTURES to a folder to write the pictures";
+    const PictureFolder pictures;
+    const juce::Colour ground (0xffe8e4dc);
+    std::vector<Picture> written;
 
     SharedFonts::acquire (SharedFonts::fromEmbeddedTypeface ("RobotoMonoMedium_ttf"),
                           SharedFonts::fromEmbeddedTypeface ("RubikRegular_ttf"));
-    const auto write = [] (juce::Component& component, const juce::String& name)
+    const auto write = [&] (juce::Component& component, const juce::String& name)
     {
         const auto image = paintToImage (component);
         juce::Image onGround (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
         juce::Graphics g (onGround);
-        g.fillAll (juce::Colour (0xffe8e4dc));
+        g.fillAll (ground);
         g.drawImageAt (image, 0, 0);
         savePng (onGround, name);
+        written.push_back ({ name, onGround, countOpaquePixels (image) });
     };
 
     QVImageKnob knob;
@@ -68,4 +113,12 @@ TEST (WidgetPictures, WriteWhenAsked)
     write (pad, "pad_lit");
 
     SharedFonts::release();
+
+    for (const auto& picture : written)
+    {
+        SCOPED_TRACE (picture.name);
+        const auto file = pictures.folder.getChildFile (picture.name + ".png");
+        EXPECT_GT (picture.paintedPixels, 0) << "the widget paints something";
+        EXPECT_TRUE (samePixels (juce::ImageFileFormat::loadFrom (file), picture.onGround));
+    }
 }

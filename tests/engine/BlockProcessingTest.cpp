@@ -56,9 +56,7 @@ Stereo render (PlimAudioProcessor& processor, const std::vector<Note>& notes, in
 float scopeLeft (const PlimAudioProcessor& processor, int samplesAgo)
 {
     const int index = (processor.scopeWriteIndex - samplesAgo + PlimAudioProcessor::scopeLength) % PlimAudioProcessor::scopeLength;
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, processor.scopeBuffer[index].v);
-    return lanes[0];
+    return processor.scopeBuffer[index].left.load();
 }
 
 class BlockProcessing : public ::testing::Test

@@ -39,7 +39,7 @@ TEST (PlimAudioProcessor, OneProgramWhoseNameNeverChanges)
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     for (int index : { 0, 1, -1, 100 })
-        EXPECT_TRUE (processor.getProgramName (index).isEmpty());
+        EXPECT_EQ (processor.getProgramName (index), "Default") << index;
 }
 
 TEST (PlimAudioProcessor, AcceptsExactlyAStereoMainOutput)

@@ -1,10 +1,14 @@
 #include "engine/PlimAudioProcessor.h"
 #include "engine/ReverbSettingTable.h"
 #include "resources/EmbeddedResources.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -162,4 +166,117 @@ TEST (MasterStage, ToneAndCompressionParametersReachTheMasterSection)
     EXPECT_EQ (processor.masterSection.midWeight.target, 1.2f);
     EXPECT_EQ (processor.masterSection.trebleWeight.target, 1.8f);
     EXPECT_EQ (processor.masterSection.compressionAmount.target, 0.4f);
+}
+
+namespace
+{
+constexpr int stageBlock = 256;
+
+// After a block, the sampler's buffers hold what each stage made of it: the mix on bus 0 (dry,
+// room and reverb return added), the room's output and the reverb's output.
+struct StageOutputs
+{
+    std::vector<float> mixLeft, roomLeft, reverbLeft;
+};
+
+StageOutputs playStageBlock (PlimAudioProcessor& processor, bool withNote)
+{
+    playBlock (processor, stageBlock, withNote);
+    auto& s = processor.sampler;
+    StageOutputs out;
+    for (int i = 0; i < stageBlock; ++i)
+    {
+        out.mixLeft.push_back (s.busBuffers[0][(size_t) (2 * i)]);
+        out.roomLeft.push_back (s.roomSendL[(size_t) i]);
+        out.reverbLeft.push_back (s.reverbSendL[(size_t) i]);
+    }
+    return out;
+}
+
+// Sequential picks, the room's response loaded and settled, nothing sounding.
+void prepareForStageTests (PlimAudioProcessor& processor, int room, float reverbLevel)
+{
+    for (int key = 0; key < QVSampler::numKeysets; ++key)
+        processor.sampler.keyMap[key].playMode = 0;
+    processor.setRoom (room);
+    processor.getParameters()[ParameterTable::reverbLevel]->setValue (reverbLevel);
+    processor.prepareToPlay (44100.0, stageBlock);
+
+    ASSERT_TRUE (waitForTheSelectedRoom (processor, stageBlock));
+    for (int block = 0; block < 44100 / stageBlock; ++block)
+        playStageBlock (processor, false);
+}
+
+float largestOf (const std::vector<float>& x)
+{
+    float largest = 0.0f;
+    for (float v : x)
+        largest = std::max (largest, std::abs (v));
+    return largest;
+}
+} // namespace
+
+TEST (ReverbStage, TheWetSignalReachesTheMixAtTheSmoothedReturnLevel)
+{
+    PlimAudioProcessor withoutReturn, withReturn;
+    prepareForStageTests (withoutReturn, 0, 0.0f);
+    prepareForStageTests (withReturn, 0, 0.0f);
+
+    // Reverb Level per block, and the return gain each block ramps between.
+    struct Step
+    {
+        float level, gainFrom, gainTo;
+    };
+    const Step steps[] = { { 0.0f, 0.0f, 0.0f }, { 0.5f, 0.0f, 1.0f }, { 1.0f, 1.0f, 2.0f }, { 1.0f, 2.0f, 2.0f } };
+
+    float loudestWet = 0.0f;
+    for (size_t b = 0; b < std::size (steps); ++b)
+    {
+        withReturn.getParameters()[ParameterTable::reverbLevel]->setValue (steps[b].level);
+        const auto plain = playStageBlock (withoutReturn, b == 0);
+        const auto returned = playStageBlock (withReturn, b == 0);
+        loudestWet = std::max (loudestWet, largestOf (returned.reverbLeft));
+
+        for (int i = 0; i < stageBlock; ++i)
+        {
+            const float gain = steps[b].gainFrom + (steps[b].gainTo - steps[b].gainFrom) * (float) (i + 1) / (float) stageBlock;
+            const float dryAndRoomOf = returned.mixLeft[(size_t) i] - returned.roomLeft[(size_t) i];
+            const float dryAndRoomWithout = plain.mixLeft[(size_t) i] - plain.roomLeft[(size_t) i];
+            ASSERT_NEAR (dryAndRoomOf - dryAndRoomWithout, gain * returned.reverbLeft[(size_t) i], 1.0e-5f)
+                << "block " << b << ", sample " << i;
+        }
+        if (b == 0)
+        {
+            // The reverb's pre-delay: nothing returns in the first milliseconds after the note.
+            EXPECT_GT (largestOf (plain.mixLeft), 0.01f);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ (returned.reverbLeft[(size_t) i], 0.0f) << i;
+        }
+    }
+    EXPECT_GT (loudestWet, 0.001f);
+}
+
+TEST (Rooms, EachRoomConvolvesTheSendWithItsOwnResponse)
+{
+    PlimAudioProcessor first, living;
+    prepareForStageTests (first, 0, 0.0f);
+    prepareForStageTests (living, 2, 0.0f);
+
+    float loudestRoom = 0.0f, largestRoomDifference = 0.0f;
+    for (int block = 0; block < 8; ++block)
+    {
+        const auto a = playStageBlock (first, block == 0);
+        const auto b = playStageBlock (living, block == 0);
+        for (int i = 0; i < stageBlock; ++i)
+        {
+            // The same dry mix under each room's own output.
+            const float dryOfA = a.mixLeft[(size_t) i] - a.roomLeft[(size_t) i];
+            const float dryOfB = b.mixLeft[(size_t) i] - b.roomLeft[(size_t) i];
+            ASSERT_NEAR (dryOfA, dryOfB, 1.0e-6f) << "block " << block << ", sample " << i;
+            loudestRoom = std::max ({ loudestRoom, std::abs (a.roomLeft[(size_t) i]), std::abs (b.roomLeft[(size_t) i]) });
+            largestRoomDifference = std::max (largestRoomDifference, std::abs (a.roomLeft[(size_t) i] - b.roomLeft[(size_t) i]));
+        }
+    }
+    EXPECT_GT (loudestRoom, 0.001f);
+    EXPECT_GT (largestRoomDifference, 0.2f * loudestRoom);
 }

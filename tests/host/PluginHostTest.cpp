@@ -4,6 +4,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace
@@ -134,4 +136,54 @@ TEST_F (HostedPlim, StateSurvivesASaveAndRestoreIntoAnotherInstance)
     juce::MemoryBlock resaved;
     second->getStateInformation (resaved);
     EXPECT_EQ (resaved, saved);
+}
+
+// The picks among a pad's samples are random, so two hosted instances never play the same
+// samples: a value that silences the output shows whether the NaN replaced it.
+TEST (HostedPlimProcessing, ANaNWrittenIntoAParameterChangesNothingAudible)
+{
+    struct Case
+    {
+        int parameter;
+        float valueBefore;
+        bool silent;
+    };
+    const Case cases[] = {
+        { 6, 0.0f, true },              // "Master Volume"
+        { 7 + 1, 0.0f, true },          // "Note C Gain"
+        { 6, 0.5f, false },
+        { 0, 0.8f, false },             // "Reverb Level"
+        { 1, 0.1f, false },             // "Reverb Decay"
+        { 2, 1.0f, false },             // "Bass"
+        { 5, 1.0f, false },             // "Compression"
+        { 7 + 5, 0.9f, false },         // "Note C Pitch"
+    };
+
+    for (const auto& c : cases)
+    {
+        auto plugin = loadPlim (44100.0, 256);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (44100.0, 256);
+        auto* parameter = plugin->getParameters()[c.parameter];
+        parameter->setValue (c.valueBefore);
+
+        float loudest = 0.0f;
+        for (int block = 0; block < 16; ++block)
+        {
+            if (block == 2)
+                parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            plugin->processBlock (buffer, midi);
+            ASSERT_TRUE (allFinite (buffer)) << c.parameter << ", block " << block;
+            if (block >= 2)
+                loudest = std::max (loudest, buffer.getMagnitude (0, 256));
+        }
+        if (c.silent)
+            EXPECT_LT (loudest, 1.0e-6f) << c.parameter;
+        else
+            EXPECT_GT (loudest, 0.01f) << c.parameter;
+        plugin->releaseResources();
+    }
 }

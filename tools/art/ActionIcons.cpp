@@ -55,15 +55,18 @@ void ActionIcons::drawStickOnEdge (const IconPen& pen)
 
 void ActionIcons::drawFingerSnap (const IconPen& pen)
 {
-    // A hand seen from the side: the other fingers folded into the palm, the middle finger
-    // bent up to press against the thumb's tip, just before the snap.
-    pen.shape (S::roundedBox (44.0f, 45.0f, 10.0f, 7.0f, 3.5f), pen.accent());
-    pen.shape (S::roundedBox (43.0f, 51.5f, 9.5f, 6.5f, 3.25f), pen.accent());
-    pen.shape (S::bentRod ({ 45.0f, 44.0f }, { 53.0f, 40.0f }, { 50.0f, 29.0f }, 7.0f), pen.accent());
-    pen.shape (S::roundedBox (23.0f, 38.0f, 25.0f, 23.0f, 9.0f), pen.accent());
-    pen.shape (S::bentRod ({ 30.0f, 46.0f }, { 36.0f, 33.0f }, { 46.5f, 28.5f }, 7.5f), pen.accent());
+    // A right hand seen from the thumb's side, just before the snap: the index finger points
+    // up and away, the middle finger bends over onto the thumb's tip, the last two fingers
+    // curl into the palm.
+    pen.shape (S::roundedBox (24.0f, 56.0f, 17.0f, 10.0f, 3.0f), pen.deepAccent());
+    pen.shape (S::rod ({ 43.0f, 42.0f }, { 57.0f, 24.0f }, 7.0f), pen.accent());
+    pen.shape (S::roundedBox (20.0f, 38.0f, 26.0f, 24.0f, 9.0f), pen.accent());
+    pen.shape (S::roundedBox (41.0f, 48.0f, 10.0f, 7.0f, 3.5f), pen.accent());
+    pen.shape (S::roundedBox (39.0f, 54.0f, 9.0f, 6.5f, 3.25f), pen.accent());
+    pen.shape (S::bentRod ({ 41.0f, 44.0f }, { 49.0f, 27.0f }, { 39.0f, 27.0f }, 7.0f), pen.accent());
+    pen.shape (S::bentRod ({ 25.0f, 48.0f }, { 25.0f, 33.0f }, { 36.0f, 29.0f }, 7.5f), pen.accent());
 
-    pen.line (S::burst ({ 51.0f, 27.0f }, 6.0f, 11.0f, { degrees (15.0f), degrees (50.0f), degrees (85.0f) }));
+    pen.line (S::burst ({ 33.0f, 27.0f }, 6.0f, 10.0f, { degrees (-75.0f), degrees (-35.0f), degrees (5.0f) }));
 }
 
 void ActionIcons::drawHand (const IconPen& pen, const juce::AffineTransform& placement, bool thumbOnLeft)

@@ -8,9 +8,9 @@
 #include "CardPartsDrawer.h"
 #include "ControlPartsDrawer.h"
 #include "DesignLanguage.h"
-#include "EditorLayout.h"
 #include "HouseholdIcons.h"
 #include "KnobDrawer.h"
+#include "editor/EditorLayout.h"
 
 #include <iostream>
 
@@ -57,7 +57,7 @@ void writePadIcons (ArtWriter& writer, const DesignLanguage& design)
 void writeControlParts (ArtWriter& writer, const DesignLanguage& design)
 {
     const ControlPartsDrawer parts (design);
-    writer.write ("fader_handle", 36, 13, [&] (ArtCanvas& canvas) { parts.drawFaderHandle (canvas); });
+    writer.write ("fader_handle", ControlPartsDrawer::faderHandleWidth, ControlPartsDrawer::faderHandleLength, [&] (ArtCanvas& canvas) { parts.drawFaderHandle (canvas); });
     writer.write ("picker_arrow", 9, 6, [&] (ArtCanvas& canvas) { parts.drawPickerArrow (canvas); });
 
     const auto& colours = design.palette;

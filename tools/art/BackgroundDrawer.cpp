@@ -1,13 +1,12 @@
 #include "BackgroundDrawer.h"
 
-#include "EditorLayout.h"
+#include "ControlPartsDrawer.h"
+#include "PanelLabels.h"
+#include "editor/EditorLayout.h"
 
 namespace
 {
 using Layout = EditorLayout;
-
-// Labels sit this far below the bottom of the control they name.
-constexpr float labelDrop = 12.0f;
 
 juce::Path roundedRect (juce::Rectangle<float> area, float corner)
 {
@@ -32,6 +31,7 @@ void BackgroundDrawer::draw (ArtCanvas& canvas) const
     drawToneSection (canvas);
     drawSpaceSection (canvas);
     drawMasterSection (canvas);
+    drawLabels (g);
     drawLogo (g);
 }
 
@@ -39,8 +39,8 @@ void BackgroundDrawer::drawPadTray (ArtCanvas& canvas) const
 {
     auto& g = canvas.graphics();
     const auto& colours = design.palette;
-    const auto firstCell = Layout::padCell (0, 0);
-    const auto lastCell = Layout::padCell (Layout::padColumns - 1, Layout::padRows - 1);
+    const auto firstCell = Layout::padCell (0).toFloat();
+    const auto lastCell = Layout::padCell (Layout::padCellCount - 1).toFloat();
     const auto tray = firstCell.getUnion (lastCell).expanded (12.0f);
 
     g.setColour (colours.baseShade);
@@ -48,25 +48,22 @@ void BackgroundDrawer::drawPadTray (ArtCanvas& canvas) const
     g.setColour (colours.engraveDark);
     g.drawRoundedRectangle (tray.reduced (0.5f), design.radii.tray, design.strokes.hairline);
 
-    for (int row = 0; row < Layout::padRows; ++row)
+    for (int index = 0; index < Layout::padCellCount; ++index)
     {
-        for (int column = 0; column < Layout::padColumns; ++column)
-        {
-            const auto cell = Layout::padCell (column, row);
-            canvas.drawShadow (roundedRect (cell, design.radii.tile),
-                               juce::Colours::black.withAlpha (colours.softShadowAlpha), 2.0f, { 0.0f, 1.0f });
-            g.setColour (colours.tile);
-            g.fillRoundedRectangle (cell, design.radii.tile);
-        }
+        const auto cell = Layout::padCell (index).toFloat();
+        canvas.drawShadow (roundedRect (cell, design.radii.tile), juce::Colours::black.withAlpha (colours.softShadowAlpha),
+                           2.0f, { 0.0f, 1.0f });
+        g.setColour (colours.tile);
+        g.fillRoundedRectangle (cell, design.radii.tile);
     }
 }
 
 void BackgroundDrawer::drawDivider (juce::Graphics& g) const
 {
     // An engraved line between the tone column and the space section.
-    const auto x = std::floor ((Layout::midKnob().getRight() + Layout::scope().getX()) * 0.5f);
-    const auto top = Layout::padCell (0, 0).getY();
-    const auto bottom = Layout::padCell (0, Layout::padRows - 1).getBottom();
+    const auto x = std::floor ((Layout::midKnob.toFloat().getRight() + Layout::scope.toFloat().getX()) * 0.5f);
+    const auto top = Layout::padCell (0).toFloat().getY();
+    const auto bottom = Layout::padCell (Layout::padCellCount - 1).toFloat().getBottom();
 
     g.setColour (design.palette.engraveDark);
     g.fillRect (juce::Rectangle<float> (x, top, 1.0f, bottom - top));
@@ -76,40 +73,53 @@ void BackgroundDrawer::drawDivider (juce::Graphics& g) const
 
 void BackgroundDrawer::drawToneSection (ArtCanvas& canvas) const
 {
-    drawKnobWithLabel (canvas, Layout::trebleKnob(), "TREBLE");
-    drawKnobWithLabel (canvas, Layout::midKnob(), "MID");
-    drawKnobWithLabel (canvas, Layout::bassKnob(), "BASS");
+    knobs.drawWell (canvas, Layout::trebleKnob.toFloat());
+    knobs.drawWell (canvas, Layout::midKnob.toFloat());
+    knobs.drawWell (canvas, Layout::bassKnob.toFloat());
 }
 
 void BackgroundDrawer::drawSpaceSection (ArtCanvas& canvas) const
 {
-    drawPickerBox (canvas, Layout::roomPicker());
-    drawPickerBox (canvas, Layout::presetPicker());
-    drawScopeScreen (canvas, Layout::scope());
-    drawKnobWithLabel (canvas, Layout::decayKnob(), "DECAY");
-    drawKnobWithLabel (canvas, Layout::levelKnob(), "LEVEL");
+    drawPickerBox (canvas, Layout::roomPicker.toFloat());
+    drawPickerBox (canvas, Layout::presetPicker.toFloat());
+    drawScopeScreen (canvas, Layout::scope.toFloat());
+    knobs.drawWell (canvas, Layout::spaceDecayKnob.toFloat());
+    knobs.drawWell (canvas, Layout::spaceLevelKnob.toFloat());
 }
 
 void BackgroundDrawer::drawMasterSection (ArtCanvas& canvas) const
 {
     auto& g = canvas.graphics();
-    const auto compression = Layout::compressionFader();
-    const auto volume = Layout::volumeFader();
+    drawFaderTrack (g, Layout::compressionFader.toFloat());
+    drawFaderTrack (g, Layout::volumeFader.toFloat());
+    drawMeterWell (canvas, Layout::meterLeft.toFloat().getUnion (Layout::meterRight.toFloat()));
+}
 
-    drawFaderTrack (g, compression);
-    drawFaderTrack (g, volume);
-    drawMeterWell (canvas, Layout::meters());
+void BackgroundDrawer::drawLabels (juce::Graphics& g) const
+{
+    const PanelLabels labels (design);
+    for (const auto& label : labels.all())
+    {
+        for (const auto& line : label.ruleLines())
+            drawEngravedLine (g, line);
 
-    // The faders stand too close for their names side by side: each name runs up beside its
-    // track, starting level with the track's foot.
-    const auto foot = compression.getBottom() - Layout::faderHandleLength * 0.5f;
-    drawUprightLabel (g, "COMPRESSION", compression.getX() - 7.0f, foot);
-    drawUprightLabel (g, "VOLUME", (compression.getRight() + volume.getX()) * 0.5f, foot);
+        g.setColour (design.palette.label);
+        g.fillPath (label.ink);
+    }
+}
+
+void BackgroundDrawer::drawEngravedLine (juce::Graphics& g, juce::Rectangle<float> line) const
+{
+    const auto half = line.withHeight (line.getHeight() * 0.5f);
+    g.setColour (design.palette.engraveDark);
+    g.fillRect (half);
+    g.setColour (design.palette.engraveLight);
+    g.fillRect (half.translated (0.0f, half.getHeight()));
 }
 
 void BackgroundDrawer::drawLogo (juce::Graphics& g) const
 {
-    const auto version = Layout::versionLabel();
+    const auto version = Layout::versionLabel.toFloat();
     g.setColour (design.palette.ink);
     g.setFont (design.logoFont());
     g.drawText ("plim", juce::Rectangle<float> (version.getRight() - 120.0f, 12.0f, 120.0f, 34.0f),
@@ -154,12 +164,13 @@ void BackgroundDrawer::drawScopeScreen (ArtCanvas& canvas, juce::Rectangle<float
 void BackgroundDrawer::drawFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader) const
 {
     const auto& colours = design.palette;
-    const auto halfHandle = Layout::faderHandleLength * 0.5f;
+    const auto halfHandle = (float) ControlPartsDrawer::faderHandleLength * 0.5f;
     const auto top = fader.getY() + halfHandle;
     const auto bottom = fader.getBottom() - halfHandle;
     const auto centreX = fader.getCentreX();
 
-    // Marks every tenth of the travel, at the handle's centre line.
+    // Marks every tenth of the travel, at the handle's centre line. They stand on the name's
+    // side only, so that each fader reads as one unit of name, scale and slot, repeated.
     const int steps = 10;
     g.setColour (colours.scale);
     for (int step = 0; step <= steps; ++step)
@@ -168,7 +179,6 @@ void BackgroundDrawer::drawFaderTrack (juce::Graphics& g, juce::Rectangle<float>
         const bool major = step == 0 || step == steps / 2 || step == steps;
         const auto length = major ? 8.0f : 5.0f;
         g.fillRect (juce::Rectangle<float> (centreX - 6.0f - length, y, length, 1.0f));
-        g.fillRect (juce::Rectangle<float> (centreX + 6.0f, y, length, 1.0f));
     }
 
     const auto slot = juce::Rectangle<float> (centreX - 2.0f, top - 2.0f, 4.0f, bottom - top + 4.0f);
@@ -186,32 +196,4 @@ void BackgroundDrawer::drawMeterWell (ArtCanvas& canvas, juce::Rectangle<float> 
     g.fillRoundedRectangle (well.expanded (1.0f).translated (0.0f, 0.5f), 3.0f);
     g.setColour (design.palette.screen);
     g.fillRoundedRectangle (well, 2.5f);
-}
-
-void BackgroundDrawer::drawKnobWithLabel (ArtCanvas& canvas, juce::Rectangle<float> knob, const juce::String& label) const
-{
-    knobs.drawWell (canvas, knob);
-    drawLabel (canvas.graphics(), label, knob.getCentreX(), knob.getBottom() + labelDrop);
-}
-
-void BackgroundDrawer::drawLabel (juce::Graphics& g, const juce::String& text, float centreX, float baseline) const
-{
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (design.labelFont(), text, 0.0f, 0.0f);
-    const auto width = glyphs.getBoundingBox (0, -1, true).getWidth();
-
-    g.setColour (design.palette.label);
-    glyphs.draw (g, juce::AffineTransform::translation (centreX - width * 0.5f, baseline));
-}
-
-void BackgroundDrawer::drawUprightLabel (juce::Graphics& g, const juce::String& text, float centreX, float bottom) const
-{
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (design.labelFont(), text, 0.0f, 0.0f);
-    const auto bounds = glyphs.getBoundingBox (0, -1, true);
-
-    // Turned a quarter anticlockwise, the text's height becomes its width on screen.
-    g.setColour (design.palette.label);
-    glyphs.draw (g, juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi)
-                        .translated (centreX - bounds.getCentreY(), bottom));
 }

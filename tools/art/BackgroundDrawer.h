@@ -25,9 +25,8 @@ private:
     void drawScopeScreen (ArtCanvas& canvas, juce::Rectangle<float> area) const;
     void drawFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader) const;
     void drawMeterWell (ArtCanvas& canvas, juce::Rectangle<float> meters) const;
-    void drawKnobWithLabel (ArtCanvas& canvas, juce::Rectangle<float> knob, const juce::String& label) const;
-    void drawLabel (juce::Graphics& g, const juce::String& text, float centreX, float baseline) const;
-    void drawUprightLabel (juce::Graphics& g, const juce::String& text, float centreX, float bottom) const;
+    void drawLabels (juce::Graphics& g) const;
+    void drawEngravedLine (juce::Graphics& g, juce::Rectangle<float> line) const;
 
     const DesignLanguage& design;
     KnobDrawer knobs;

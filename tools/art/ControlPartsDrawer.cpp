@@ -9,7 +9,7 @@ void ControlPartsDrawer::drawFaderHandle (ArtCanvas& canvas) const
 {
     auto& g = canvas.graphics();
     const auto& colours = design.palette;
-    const juce::Rectangle<float> area (36.0f, 13.0f);
+    const juce::Rectangle<float> area ((float) faderHandleWidth, (float) faderHandleLength);
     const auto radius = design.radii.handle;
 
     g.setColour (colours.handleEdge);

@@ -8,9 +8,13 @@
 class ControlPartsDrawer
 {
 public:
+    // The fader cap spans the fader's full width; the track's ends lie half its length in.
+    static constexpr int faderHandleWidth = 36;
+    static constexpr int faderHandleLength = 13;
+
     explicit ControlPartsDrawer (const DesignLanguage& design);
 
-    // A 36 x 13 cap spanning the fader's full width.
+    // A faderHandleWidth x faderHandleLength cap.
     void drawFaderHandle (ArtCanvas& canvas) const;
 
     // A 3 x 3 lamp; lit lamps glow from the middle.

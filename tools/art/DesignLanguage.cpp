@@ -17,6 +17,11 @@ juce::Font DesignLanguage::labelFont() const
     return juce::Font (typeface).withHeight (11.5f).withExtraKerningFactor (0.09f);
 }
 
+juce::Font DesignLanguage::channelFont() const
+{
+    return juce::Font (typeface).withHeight (10.0f);
+}
+
 juce::Font DesignLanguage::logoFont() const
 {
     return juce::Font (typeface).withHeight (34.0f).withExtraKerningFactor (-0.01f);

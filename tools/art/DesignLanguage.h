@@ -15,6 +15,8 @@ public:
 
     // Small capitals for the printed control labels.
     juce::Font labelFont() const;
+    // The meter's channel letters.
+    juce::Font channelFont() const;
     // The word mark.
     juce::Font logoFont() const;
 

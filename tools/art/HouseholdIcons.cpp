@@ -44,10 +44,20 @@ void HouseholdIcons::drawSofa (const IconPen& pen)
 
 void HouseholdIcons::drawSnusTin (const IconPen& pen)
 {
-    pen.shape (S::cylinderWall (40.0f, 39.0f, 49.0f, 19.0f, 7.0f), pen.deepAccent());
-    pen.shape (S::cylinderWall (40.0f, 32.0f, 39.0f, 22.0f, 8.0f), pen.accent());
-    pen.shape (S::ellipse (40.0f, 32.0f, 22.0f, 8.0f), pen.paper());
-    pen.detail (S::ellipse (40.0f, 32.0f, 12.0f, 4.0f));
+    // A flat round tin, much wider than tall, its lid a step wider than the base so that the
+    // seam shows all round; one pouch of its contents lies in front.
+    const float centreX = 37.0f, lidTop = 33.0f, seam = 40.0f, base = 49.0f, radius = 24.0f, tilt = 8.0f;
+    pen.shape (S::cylinderWall (centreX, seam, base, radius - 1.5f, tilt - 0.5f), pen.deepAccent());
+    pen.shape (S::cylinderWall (centreX, lidTop, seam, radius, tilt), pen.accent());
+    pen.shape (S::ellipse (centreX, lidTop, radius, tilt), pen.accent().interpolatedWith (pen.paper(), 0.5f));
+
+    // The maker's mark pressed into the lid: a short bar, off centre, unlike a reel's hole.
+    pen.detail (S::segment (centreX - 9.0f, lidTop - 1.0f, centreX + 5.0f, lidTop - 1.0f));
+    pen.detail (S::segment (centreX - 6.0f, lidTop + 2.5f, centreX + 2.0f, lidTop + 2.5f));
+
+    auto pouch = S::roundedBox (52.0f, 50.0f, 17.0f, 9.0f, 4.0f);
+    pouch.applyTransform (juce::AffineTransform::rotation (-0.25f, 60.5f, 54.5f));
+    pen.shape (pouch, pen.paper());
 }
 
 void HouseholdIcons::drawPot (const IconPen& pen)

@@ -1,6 +1,7 @@
-// Paints the plug-in window without a display: at rest (editor-1x.png, editor-2x.png) and in
-// use, with a pad struck, its card open and sound on the scope and meters (editor-in-use-1x.png,
-// editor-in-use-2x.png). Usage: plim_editor_picture <output folder>
+// Paints the plug-in window without a display: at rest (editor-1x.png, editor-2x.png), in use,
+// with a pad struck, its card open and sound on the scope and meters (editor-in-use-1x.png,
+// editor-in-use-2x.png), and with the room picker's list open (editor-in-use-picker-1x.png,
+// editor-in-use-picker-2x.png). Usage: plim_editor_picture <output folder>
 #include "editor/PlimAudioProcessorEditor.h"
 
 #include <cmath>
@@ -8,6 +9,8 @@
 
 namespace
 {
+constexpr int struckPad = 6;
+
 bool writePicture (PlimAudioProcessorEditor& editor, int scale, const juce::File& file)
 {
     juce::Image image (juce::Image::ARGB, editor.getWidth() * scale, editor.getHeight() * scale, true);
@@ -32,15 +35,16 @@ bool writeBothScales (PlimAudioProcessorEditor& editor, const juce::File& folder
 // decaying stereo burst in the scope ring.
 void playSomething (PlimAudioProcessor& processor, PlimAudioProcessorEditor& editor)
 {
-    constexpr int struckPad = 6;
-
     for (int i = 0; i < PlimAudioProcessor::scopeLength; ++i)
     {
         const auto t = (float) i / (float) PlimAudioProcessor::scopeLength;
         const auto envelope = std::exp (-3.0f * t);
         const auto left = 0.6f * envelope * std::sin (40.0f * t);
         const auto right = 0.5f * envelope * std::sin (40.0f * t + 0.8f);
-        processor.scopeBuffer[(size_t) i].v = _mm_setr_ps (left, right, 0.0f, 0.0f);
+        auto& frame = processor.scopeBuffer[(size_t) i];
+        frame.left.store (left);
+        frame.right.store (right);
+        frame.block.store (1);
     }
 
     processor.sampler.padTriggered[struckPad].store (1);
@@ -70,6 +74,9 @@ int main (int argc, char** argv)
         written = writeBothScales (editor, folder, "editor");
         playSomething (processor, editor);
         written = written && writeBothScales (editor, folder, "editor-in-use");
+        editor.padCards[struckPad].hide();
+        editor.roomList.revealButtonClicked (&editor.roomList.face);
+        written = written && writeBothScales (editor, folder, "editor-in-use-picker");
     }
 
     if (! written)

@@ -67,6 +67,36 @@ TEST (BandCompressorParts, LookaheadDelayClearSilencesTheRingAndKeepsTheDelay)
         EXPECT_EQ (delay.tick ((float) (t + 5)), expected[t]) << t;
 }
 
+// Steady once the last read and every value still to come are the last input, bit for bit.
+TEST (BandCompressorParts, LookaheadDelayIsSteadyOnceItHoldsOnlyItsLastInput)
+{
+    struct Case
+    {
+        float held;
+        int delay;
+    };
+    const Case table[] = { { 7.0f, 0 }, { 7.0f, 1 }, { 7.0f, 5 }, { 7.0f, 882 }, { -0.0f, 3 } };
+
+    for (const auto& row : table)
+    {
+        for (int repeats : { 0, row.delay, row.delay + 1, row.delay + 2 })
+        {
+            SCOPED_TRACE (testing::Message() << "delay " << row.delay << ", held " << row.held << " x " << repeats);
+            LookaheadDelay delay;
+            delay.setDelay (row.delay);
+            for (float x : { 1.0f, 2.0f, 3.0f })
+                delay.tick (x);
+            for (int t = 0; t < repeats; ++t)
+                delay.tick (row.held);
+            EXPECT_EQ (delay.isSteady(), row.delay == 0 || repeats > row.delay);
+        }
+    }
+
+    LookaheadDelay silent;
+    silent.setDelay (4);
+    EXPECT_TRUE (silent.isSteady()) << "a cleared ring holds nothing but zeros";
+}
+
 TEST (BandCompressorParts, GainComputerAroundTheKnee)
 {
     const GainComputer computer { 4.0f, -20.0f, 8.4f };
@@ -88,6 +118,46 @@ TEST (BandCompressorParts, GainComputerAroundTheKnee)
     EXPECT_EQ (computer.computeGain (0.0f), 0.0f);
 }
 
+
+// Quiet samples skip the logarithm; across the start of the knee, and after the threshold has
+// moved, every sample still gets exactly what the curve in dB gives it.
+TEST (BandCompressorParts, GainComputerMatchesTheCurveAcrossTheKneeStart)
+{
+    const auto curve = [] (float x, float ratio, float threshold, float knee)
+    {
+        const float level = 20.0f * std::log10 (std::fabs (x));
+        if (threshold - knee / 2.0f > level)
+            return 0.0f;
+        const float slope = 1.0f / ratio - 1.0f;
+        if (level >= threshold + knee / 2.0f)
+            return (level - threshold) * slope;
+        const float intoKnee = level - threshold + knee / 2.0f;
+        return intoKnee * intoKnee * slope / (2.0f * knee);
+    };
+
+    struct Case
+    {
+        float ratio, threshold, knee;
+    };
+    const Case table[] = {
+        { 4.0f, -20.0f, 8.4f },       { 10.12f, -48.0f, 10.4f }, { 3.66f, -6.72f, 7.4f },
+        { 3.4028235e38f, 0.0f, 3.0f }, { 2.0f, 6.0f, 0.0f },      { 20.0f, -90.0f, 10.0f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (testing::Message() << "threshold " << row.threshold << ", knee " << row.knee);
+        GainComputer computer { row.ratio, 0.0f, row.knee };
+        computer.setThreshold (row.threshold);
+        const float kneeStart = row.threshold - row.knee / 2.0f;
+        for (int step = -2000; step <= 2000; ++step)
+        {
+            const float x = decibelsToSample (kneeStart + 0.0005f * (float) step);
+            ASSERT_EQ (computer.computeGain (x), curve (x, row.ratio, row.threshold, row.knee)) << "step " << step;
+            ASSERT_EQ (computer.computeGain (-x), curve (x, row.ratio, row.threshold, row.knee)) << "step " << step;
+        }
+    }
+}
 TEST (BandCompressorParts, SidechainCornerIsHeldWithinTwentyToSixHundredHertz)
 {
     struct Case
@@ -220,4 +290,33 @@ TEST (BandCompressorParts, AutomaticMakeupFollowsRatioAndThresholdWhileOn)
     EXPECT_NEAR (detector.getMakeup(), 22.8f, 1.0e-4f);
     detector.setThreshold (0.0f);
     EXPECT_EQ (detector.getMakeup(), 0.0f);
+}
+
+// With the envelope at rest the gain is the make-up alone, and it follows every make-up change.
+TEST (BandCompressorParts, RestingDetectorGainFollowsTheMakeup)
+{
+    CompressorDetector detector;
+    detector.setUp ({ 44100, 3.66f, -6.72f, 8.4f, 0.018206645f, 0.12016386f, 34.4f });
+
+    struct Case
+    {
+        const char* change;
+        void (*apply) (CompressorDetector&);
+        float makeupDb;
+    };
+    const Case table[] = {
+        { "set up", [] (CompressorDetector&) {}, 2.442f },
+        { "mode off", [] (CompressorDetector& d) { d.setMode (false); }, 0.0f },
+        { "mode on", [] (CompressorDetector& d) { d.setMode (true); }, 2.442f },
+        { "threshold", [] (CompressorDetector& d) { d.setThreshold (-48.0f); }, 17.4426f },
+        { "ratio", [] (CompressorDetector& d) { d.setRatio (20.0f); }, 22.8f },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.change);
+        row.apply (detector);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_NEAR (detector.detect (0.001f), decibelsToSample (row.makeupDb), decibelsToSample (row.makeupDb) * 1.0e-5f) << "sample " << t;
+    }
 }

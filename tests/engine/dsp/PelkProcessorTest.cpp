@@ -1,5 +1,7 @@
 #include "engine/dsp/PelkProcessor.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,9 +185,30 @@ TEST (PelkProcessor, UpdateBandsFollowsTheCompressionAmount)
                 EXPECT_NEAR (values.ratios[slot], row.r[slot], 1.0e-4f) << "slot " << slot;
 
                 const auto& computer = section->getActiveSlot ((int) slot).getDetector().getGainComputer();
-                EXPECT_EQ (computer.threshold, values.thresholds[slot]);
-                EXPECT_EQ (computer.ratio, values.ratios[slot]);
+                EXPECT_EQ (computer.getThreshold(), values.thresholds[slot]);
+                EXPECT_EQ (computer.getRatio(), values.ratios[slot]);
             }
+        }
+    }
+}
+
+// The set that becomes active was last set up at another compression amount; it takes the
+// current bands even though the amount has not moved since.
+TEST (PelkProcessor, SwitchedInBandSetTakesTheCurrentBands)
+{
+    auto section = makeSection ({ 44100.0f, 0.125f, 0.0f });
+    for (float bandSet : { 1.0f, 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (bandSet);
+        section->setBandSet (bandSet);
+        section->updateBands();
+        const auto& values = section->getBandValues();
+        EXPECT_NEAR (values.thresholds[PelkProcessor::lowSlot], -11.88f, 1.0e-4f);
+        for (size_t slot = 0; slot < PelkProcessor::slotCount; ++slot)
+        {
+            const auto& computer = section->getActiveSlot ((int) slot).getDetector().getGainComputer();
+            EXPECT_EQ (computer.getThreshold(), values.thresholds[slot]) << "slot " << slot;
+            EXPECT_EQ (computer.getRatio(), values.ratios[slot]) << "slot " << slot;
         }
     }
 }
@@ -424,4 +447,79 @@ TEST (PelkProcessor, InPlaceMatchesSeparateBuffers)
     separate->process (input.left.data(), input.right.data(), out.left.data(), out.right.data(), 3000);
     EXPECT_EQ (out.left, expected.left);
     EXPECT_EQ (out.right, expected.right);
+}
+
+namespace
+{
+// Drums, a silence long enough for every detector to release completely, and drums again.
+Stereo drumsAroundASilence (float silenceValue)
+{
+    const int drumFrames = 44100, silenceFrames = 13 * 44100;
+    Stereo audio = constant (silenceValue, 2 * drumFrames + silenceFrames);
+    for (int t = 0; t < drumFrames; ++t)
+    {
+        const float hit = 0.9f * std::exp (-(float) (t % 5000) / 800.0f) * (float) std::sin (0.0256 * (t % 5000));
+        for (size_t at : { (size_t) t, (size_t) (t + drumFrames + silenceFrames) })
+        {
+            audio.left[at] = hit;
+            audio.right[at] = -0.5f * hit;
+        }
+    }
+    return audio;
+}
+} // namespace
+
+// Processed in host-sized blocks, a settled silence can be skipped; the output must stay what
+// one uninterrupted call gives, also when a setting changes during the silence.
+TEST (PelkProcessor, SettledSilenceInBlocksMatchesOneCall)
+{
+    struct Case
+    {
+        const char* name;
+        float bandSet;
+        float silenceValue;
+        void (*change) (PelkProcessor&);
+    };
+    const Case table[] = {
+        { "nothing changes", 0.0f, 0.0f, [] (PelkProcessor&) {} },
+        { "set A", 1.0f, 0.0f, [] (PelkProcessor&) {} },
+        { "negative zeros", 0.0f, -0.0f, [] (PelkProcessor&) {} },
+        { "mode off", 0.0f, 0.0f, [] (PelkProcessor& s) { s.setCompressionMode (0.0f); } },
+        { "gain jump", 0.0f, 0.0f, [] (PelkProcessor& s) { s.outputGain.jumpTo (0.5f); } },
+        { "amount jump", 1.0f, 0.0f, [] (PelkProcessor& s) { s.compressionAmount.jumpTo (0.3f); } },
+        { "band set", 0.0f, 0.0f, [] (PelkProcessor& s) { s.setBandSet (1.0f); } },
+        { "sample rate", 0.0f, 0.0f, [] (PelkProcessor& s) { s.setSampleRate (48000.0f); } },
+    };
+
+    const int blockFrames = 128;
+    const int boundary = 13 * 44100 / blockFrames * blockFrames; // in the silence, once it has settled
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.name);
+        const auto input = drumsAroundASilence (row.silenceValue);
+        const int frames = (int) input.left.size();
+
+        auto whole = makeSection ({ 44100.0f, 0.125f, row.bandSet });
+        Stereo expected = constant (0.0f, frames);
+        whole->process (input.left.data(), input.right.data(), expected.left.data(), expected.right.data(), boundary);
+        row.change (*whole);
+        whole->process (input.left.data() + boundary, input.right.data() + boundary, expected.left.data() + boundary,
+                        expected.right.data() + boundary, frames - boundary);
+
+        auto blocks = makeSection ({ 44100.0f, 0.125f, row.bandSet });
+        Stereo out = input;
+        for (int start = 0; start < frames; start += blockFrames)
+        {
+            if (start == boundary)
+                row.change (*blocks);
+            const int n = std::min (blockFrames, frames - start);
+            blocks->process (out.left.data() + start, out.right.data() + start, out.left.data() + start, out.right.data() + start, n);
+        }
+
+        for (size_t t = 0; t < (size_t) frames; ++t)
+        {
+            ASSERT_TRUE (bitwiseEqual (out.left[t], expected.left[t])) << "sample " << t << ": " << out.left[t] << " vs " << expected.left[t];
+            ASSERT_TRUE (bitwiseEqual (out.right[t], expected.right[t])) << "sample " << t;
+        }
+    }
 }

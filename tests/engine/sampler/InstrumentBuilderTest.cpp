@@ -99,6 +99,21 @@ TEST (InstrumentBuilder, SingleFileCoversOneVelocityOrAllByOverlap)
     }
 }
 
+TEST (InstrumentBuilder, OverlapBeyondAWholeSpreadEitherWayActsAsThatSpread)
+{
+    // (overlap, lowest velocity covered by the one file, -1 for none); a file always reaches
+    // 127 when it covers anything.
+    const std::pair<const char*, int> cases[] = { { "-1e30", -1 }, { "-1e300", -1 }, { "-0.5", -1 }, { "-1", -1 },
+                                                  { "1e30", 0 }, { "1e300", 0 }, { "1", 0 } };
+    for (const auto& [overlap, lowest] : cases)
+    {
+        Instrument instrument;
+        instrument.build (keyset (std::string ("\"path\": \"S_X\", \"overlap\": ") + overlap), numberedFiles ("S_X", 1));
+        for (int v = 0; v < 128; ++v)
+            EXPECT_EQ (instrument.filesOn (0, v).size(), lowest >= 0 && v >= lowest ? 1u : 0u) << "overlap " << overlap << ", velocity " << v;
+    }
+}
+
 TEST (InstrumentBuilder, ExplicitSampleListKeepsItsOrderAndSkipsMissingFiles)
 {
     Instrument instrument;
@@ -212,11 +227,16 @@ TEST (InstrumentBuilder, KeysetsAimedOutsideTheKeyMapAreLeftOut)
     const auto result = instrument.build ("{ \"keysets\": ["
                                           "{ \"path\": \"S_A\", \"midi_key\": -1, \"overlap\": 4 },"
                                           "{ \"path\": \"S_A\", \"midi_key\": 128, \"overlap\": 4 },"
+                                          "{ \"path\": \"S_A\", \"midi_key\": 4294967296, \"overlap\": 4 },"
+                                          "{ \"path\": \"S_A\", \"midi_key\": 1e10, \"overlap\": 4 },"
+                                          "{ \"path\": \"S_A\", \"midi_key\": -1e300, \"overlap\": 4 },"
+                                          "{ \"path\": \"S_A\", \"midi_key\": 127.9, \"overlap\": 4 },"
                                           "{ \"path\": \"S_A\", \"midi_key\": 127, \"overlap\": 4 } ] }",
                                           numberedFiles ("S_A", 1));
-    ASSERT_EQ (result.size(), 1u);
+    ASSERT_EQ (result.size(), 2u);
     EXPECT_EQ (result[0].midiKey, 127);
-    EXPECT_EQ (instrument.sampler.samples.size(), 1u);
+    EXPECT_EQ (result[1].midiKey, 127);
+    EXPECT_EQ (instrument.sampler.samples.size(), 2u);
 }
 
 TEST (InstrumentBuilder, DamagedDescriptionsGiveNoKeysets)
@@ -236,6 +256,23 @@ TEST (InstrumentBuilder, DamagedDescriptionsGiveNoKeysets)
         Instrument instrument;
         EXPECT_TRUE (instrument.build (json, numberedFiles ("S_A", 2)).empty()) << json;
         EXPECT_TRUE (instrument.sampler.samples.empty()) << json;
+    }
+}
+
+TEST (InstrumentBuilder, NumbersTooLongForTheJsonReaderMakeTheDescriptionUnreadable)
+{
+    // (description, keysets built): digits count only outside strings.
+    const std::pair<const char*, size_t> cases[] = {
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"overlap\": 1234567890123456789 } ] }", 0 },
+        { "{ \"author\": -99999999999999999999.5, \"keysets\": [ { \"path\": \"S_A\" } ] }", 0 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"overlap\": 123456789012345678 } ] }", 1 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"title\": \"1234567890123456789012\" } ] }", 1 },
+        { "{ \"keysets\": [ { \"path\": \"S_A\", \"title\": \"\\\"1234567890123456789012\\\\\" } ] }", 1 },
+    };
+    for (const auto& [json, keysets] : cases)
+    {
+        Instrument instrument;
+        EXPECT_EQ (instrument.build (json, numberedFiles ("S_A", 1)).size(), keysets) << json;
     }
 }
 

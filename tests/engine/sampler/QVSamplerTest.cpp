@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -377,7 +378,7 @@ TEST (QVSampler, PadStateRoundTripsEveryArray)
         source.padBus[(size_t) p] = p % 4;
         source.padPan[(size_t) p] = x;
         source.padPanGains[(size_t) p] = QVSampler::panGainsFor (x);
-        source.padGain[(size_t) p] = 0.1f + x;
+        source.padGain[(size_t) p] = 0.1f + 0.9f * x;
         source.padDynamics[(size_t) p] = 1.0f + 7.0f * x;
         source.padPitch[(size_t) p] = 0.5f + x;
         source.padVelocityFloor[(size_t) p] = 0.02f * x;
@@ -462,6 +463,143 @@ TEST (QVSampler, NonFiniteStoredPadValuesTakeTheirRowDefaults)
     EXPECT_EQ (sampler.padDynamics[5], 2.5f);
 }
 
+namespace
+{
+// A float row of the PadSettings block: its byte offset, the sampler's array and the range
+// and default its values mean.
+struct StoredRow
+{
+    const char* name;
+    int offset;
+    std::array<float, QVSampler::numPads> QVSampler::*values;
+    float lowest, highest, defaultValue;
+};
+
+constexpr float largest = std::numeric_limits<float>::max();
+
+const StoredRow boundedRows[] = {
+    { "pan", 512, &QVSampler::padPan, 0.0f, 1.0f, 0.5f },
+    { "gain", 1024, &QVSampler::padGain, 0.0f, 1.0f, 0.7f },
+    { "dynamics", 1536, &QVSampler::padDynamics, 1.0f, 8.0f, 1.0f },
+    { "pitch", 2048, &QVSampler::padPitch, 0.5f, 1.5f, 1.0f },
+    { "velocity floor", 2560, &QVSampler::padVelocityFloor, 0.0f, 1.0f, 0.01f },
+    { "room send", 3072, &QVSampler::padRoomSend, 0.0f, 2.0f, 0.0f },
+    { "reverb send", 3584, &QVSampler::padReverbSend, 0.0f, 2.0f, 0.0f },
+};
+
+// Stored values that no row can mean, and some it can.
+const float extremeValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), largest, -largest, 3.0e38f,
+                                std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+                                -0.0f, 1.0e-30f };
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+Bytes padStateOf (QVSampler& sampler)
+{
+    std::int32_t size = 0;
+    const std::uint8_t* state = sampler.getPadState (size);
+    return Bytes (state, state + size);
+}
+
+void storeFloat (Bytes& block, int offset, float value)
+{
+    std::memcpy (block.data() + offset, &value, sizeof (value));
+}
+} // namespace
+
+TEST (QVSampler, StoredPadValuesStayInsideTheRangeTheirRowMeans)
+{
+    const float below = -largest;
+    for (const auto& row : boundedRows)
+    {
+        const float justBelowLowest = std::nextafter (row.lowest, below);
+        const float justAboveHighest = std::nextafter (row.highest, largest);
+        const float justAboveLowest = std::nextafter (row.lowest, largest);
+        const float justBelowHighest = std::nextafter (row.highest, below);
+        const float smallest = std::numeric_limits<float>::denorm_min();
+        // (stored, restored); values inside the range come back bit for bit.
+        const std::pair<float, float> cases[] = {
+            { std::numeric_limits<float>::quiet_NaN(), row.defaultValue },
+            { std::numeric_limits<float>::infinity(), row.defaultValue },
+            { -std::numeric_limits<float>::infinity(), row.defaultValue },
+            { largest, row.highest },
+            { -largest, row.lowest },
+            { 3.0e38f, row.highest },
+            { justBelowLowest, row.lowest },
+            { justAboveHighest, row.highest },
+            { row.lowest, row.lowest },
+            { row.highest, row.highest },
+            { justAboveLowest, justAboveLowest },
+            { justBelowHighest, justBelowHighest },
+            { smallest, row.lowest > 0.0f ? row.lowest : smallest },
+            { -smallest, row.lowest },
+        };
+
+        for (const auto& [stored, restored] : cases)
+        {
+            QVSampler source;
+            auto block = padStateOf (source);
+            storeFloat (block, row.offset + 4 * 7, stored);
+
+            QVSampler sampler;
+            sampler.setPadState (block.data());
+            EXPECT_EQ (bitsOf ((sampler.*row.values)[7]), bitsOf (restored)) << row.name << " stored as " << stored;
+            EXPECT_EQ (bitsOf ((sampler.*row.values)[6]), bitsOf ((source.*row.values)[6])) << row.name;
+        }
+    }
+}
+
+TEST (QVSampler, ReservedRowKeepsEveryFiniteValue)
+{
+    for (float stored : { largest, -largest, 123.5f, -0.0f })
+    {
+        QVSampler source;
+        auto block = padStateOf (source);
+        storeFloat (block, 4096 + 4 * 2, stored);
+        QVSampler sampler;
+        sampler.setPadState (block.data());
+        EXPECT_EQ (bitsOf (sampler.padReserved[2]), bitsOf (stored)) << stored;
+    }
+}
+
+TEST (QVSampler, EveryPadPlaysBoundedAudioWhateverItsStoredValues)
+{
+    for (float stored : extremeValues)
+    {
+        LoadedSampler s;
+        s.loadEveryPad (constantSample (100, 30000));
+        auto block = padStateOf (s.sampler);
+        for (const auto& row : boundedRows)
+            for (int pad = 0; pad < QVSampler::numPads; ++pad)
+                storeFloat (block, row.offset + 4 * pad, stored);
+        s.sampler.setPadState (block.data());
+
+        for (int pad = 0; pad < 12; ++pad)
+            for (int velocity : { 1, 64, 127 })
+            {
+                s.sampler.prepare (44100.0f);
+                s.sampler.noteOn (pad, velocity, 0);
+                s.sampler.renderBlock (64);
+                // One voice at most at full level, panned at most to full level, sent at most twice.
+                bool bounded = true;
+                for (int k = 0; k < 64; ++k)
+                {
+                    bounded = bounded && std::abs (s.left (k)) <= 1.0f && std::abs (s.right (k)) <= 1.0f;
+                    for (const float* send : { s.sampler.roomSendL.get(), s.sampler.roomSendR.get(),
+                                               s.sampler.reverbSendL.get(), s.sampler.reverbSendR.get() })
+                        bounded = bounded && std::abs (send[k]) <= 2.0f;
+                }
+                EXPECT_TRUE (bounded) << "stored " << stored << ", pad " << pad << ", velocity " << velocity;
+            }
+    }
+}
+
 TEST (QVSampler, NewSamplerHoldsTheDefaultPadSettings)
 {
     QVSampler sampler;
@@ -480,16 +618,23 @@ TEST (QVSampler, NewSamplerHoldsTheDefaultPadSettings)
     EXPECT_EQ (sampler.padTriggered[5].load(), 0);
 }
 
-TEST (QVSampler, PitchThatIsNotPositiveEndsTheVoiceSilently)
+TEST (QVSampler, RatesThatNoSampleCanFollowLeaveSilence)
 {
-    for (float pitch : { -1.0f, -1.0e9f, std::nanf ("") })
+    const float inf = std::numeric_limits<float>::infinity();
+    // (sample rate, pitch): rates that are not positive, not a number, or beyond any sample.
+    const std::pair<float, float> cases[] = { { 44100.0f, -1.0f }, { 44100.0f, -1.0e9f }, { 44100.0f, std::nanf ("") },
+                                              { 44100.0f, -1.0e30f }, { 44100.0f, -inf }, { 44100.0f, 0.0f },
+                                              { 44100.0f, 1.0e30f }, { 44100.0f, inf }, { 0.0f, 1.0f },
+                                              { std::nanf (""), 1.0f }, { -44100.0f, 1.0f }, { 1.0e-30f, 1.0f } };
+    for (const auto& [rate, pitch] : cases)
     {
         LoadedSampler s;
         s.loadEveryPad (constantSample (100, 9000));
+        s.sampler.prepare (rate);
         s.sampler.padPitch[0] = pitch;
         s.sampler.noteOn (0, 127, 0);
         for (float v : leftOutput (s, 8))
-            EXPECT_EQ (v, 0.0f) << pitch;
-        EXPECT_EQ (s.sampler.getFirstActiveVoice(), nullptr) << pitch;
+            EXPECT_EQ (v, 0.0f) << rate << " Hz, pitch " << pitch;
+        EXPECT_EQ (s.sampler.getFirstActiveVoice(), nullptr) << rate << " Hz, pitch " << pitch;
     }
 }
