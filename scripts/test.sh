@@ -18,7 +18,7 @@ check() {
 }
 
 release_suite() {
-  bash scripts/build.sh && ctest --test-dir build --output-on-failure
+  bash scripts/build.sh && ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 }
 
 sanitized_suite() {
@@ -27,7 +27,7 @@ sanitized_suite() {
     ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure
+    ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
 }
 
 concurrency_under_tsan() {

@@ -1,5 +1,6 @@
 #include "support/HostTraffic.h"
 #include "support/StateVariants.h"
+#include "support/isFinite.h"
 
 #include "engine/PlimAudioProcessor.h"
 
@@ -20,15 +21,6 @@ namespace
 {
 constexpr int restoreRounds = 3;
 constexpr int stateBytes = 4652;
-
-bool isFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
-}
 
 // A host's audio callback: automation and notes, then the block under the callback lock.
 void playUntil (const std::atomic<bool>& finished, PlimAudioProcessor& processor, int maximumBlockSize,

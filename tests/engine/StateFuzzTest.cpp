@@ -1,4 +1,5 @@
 #include "engine/PlimAudioProcessor.h"
+#include "support/isFinite.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,6 @@ void setWordAt (juce::MemoryBlock& block, int offset, juce::uint32 word)
 {
     word = juce::ByteOrder::swapIfBigEndian (word);
     std::memcpy (static_cast<char*> (block.getData()) + offset, &word, sizeof (word));
-}
-
-bool isFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
 }
 
 // What is wrong with a saved block, or empty when it is well formed.
