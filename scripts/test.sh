@@ -11,10 +11,15 @@ cd "$(dirname "$0")/.."
 failed=()
 
 check() {
-  local name="$1"
+  local name="$1" started=$SECONDS
   shift
   echo "=== $name"
-  "$@" || failed+=("$name")
+  if "$@"; then
+    echo "=== $name: passed in $((SECONDS - started)) s"
+  else
+    echo "=== $name: FAILED in $((SECONDS - started)) s"
+    failed+=("$name")
+  fi
 }
 
 release_suite() {
