@@ -39,12 +39,6 @@ Float4 longestDelayOf (const FractionalDelay& line) noexcept
     return splat ((float) (line.getLength() - 1));
 }
 
-// The largest delay whose whole part is the line's last frame.
-Float4 longestFractionalDelayOf (const FractionalDelay& line) noexcept
-{
-    return splat (std::nextafter ((float) line.getLength(), 0.0f));
-}
-
 // Flush-to-zero and denormals-are-zero for the scope of a block: a dying tail would otherwise
 // spend its last seconds in slow subnormal arithmetic in every feedback loop.
 class ScopedFlushDenormals
@@ -239,12 +233,12 @@ void AlgorithmicReverb::setReverbType (int type) noexcept
     diffuser.allpassGain = network.diffuserGains;
 
     // A comb lane reaching past its line (type 0's longest lane at 48 kHz and above) is
-    // shortened to the longest delay the line reads correctly, by at most about 0.006 ms.
+    // shortened by setDelay to the longest delay the line reads correctly, by at most about 0.006 ms.
     combPairCount = network.combCount / 2;
     for (unsigned i = 0; i < combPairCount; ++i)
     {
-        combsLeft[i].setDelay (min4 (network.combTimes[i], longestFractionalDelayOf (combsLeft[i])));
-        combsRight[i].setDelay (min4 (network.combTimes[combPairCount + i], longestFractionalDelayOf (combsRight[i])));
+        combsLeft[i].setDelay (network.combTimes[i]);
+        combsRight[i].setDelay (network.combTimes[combPairCount + i]);
     }
 
     combGain = network.combGain;
@@ -311,16 +305,9 @@ void AlgorithmicReverb::setModRate (Float4 hz) noexcept
 
 void AlgorithmicReverb::setModDepth (Float4 amount) noexcept
 {
-    // The modulated read must stay inside the line: trunc(delay) + depth below length - 1.
-    const auto setDepth = [] (ModulatedDelay& line, Float4 depth)
-    {
-        const Float4 deepest = longestDelayOf (line) - float4One - trunc4 (line.getDelay());
-        line.depth = max4 (min4 (depth, deepest), splat (-0.5f));
-    };
-
     const Float4 d = amount * splat (sampleRate * modDepthSeconds);
-    setDepth (modulatedLeft, d + modDepthOffsetsLeft);
-    setDepth (modulatedRight, d + modDepthOffsetsRight);
+    modulatedLeft.setDepth (d + modDepthOffsetsLeft);
+    modulatedRight.setDepth (d + modDepthOffsetsRight);
 }
 
 void AlgorithmicReverb::refreshSettings() noexcept

@@ -1,5 +1,6 @@
 #include "engine/dsp/FractionalDelay.h"
 
+#include <cmath>
 #include <cstring>
 
 FractionalDelay::~FractionalDelay()
@@ -18,6 +19,7 @@ void FractionalDelay::resize (int numFrames)
     freeAligned (buffer);
     length = numFrames;
     lengthF = splat ((float) numFrames);
+    longestDelay = splat (std::nextafter ((float) numFrames, 0.0f));
     buffer = allocFloat4 ((std::size_t) numFrames);
 
     const Float4 lastFrame = lengthF - float4One;

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/Float4Ops.h"
 
+#include <limits>
+
 // A ring of Float4 frames read at a fractional delay per lane, by linear interpolation between
 // the frame at readPos and the one before it. Every block built on it reads before it writes
 // the current input, so a lane whose whole delay is D >= 1 reads the input of D ticks ago.
@@ -20,7 +22,9 @@ public:
     void resize (int numFrames);
     void clear() noexcept;
 
-    // Negative lanes become 0. Places readPos and previous for the current writeIndex.
+    // Keeps each lane inside the line: negative and NaN lanes become 0, and once the line has
+    // frames a lane is at most the largest delay whose whole part is the last frame, the
+    // longest one read correctly. Places readPos and previous for the current writeIndex.
     void setDelay (Float4 d) noexcept;
 
     bool hasFrames() const noexcept { return buffer != nullptr; }
@@ -63,6 +67,7 @@ protected:
     Float4* buffer = nullptr;
     int length = 0;
     Float4 lengthF {};
+    Float4 longestDelay { splat (std::numeric_limits<float>::infinity()) };
     int writeIndex = 0;
     Float4 readPos {};
     Float4 previous {};
@@ -76,7 +81,7 @@ private:
 
 inline void FractionalDelay::setDelay (Float4 d) noexcept
 {
-    delay = selectLessEqual (d, d, float4Zero, float4Zero);
+    delay = min4 (max4 (d, float4Zero), longestDelay);
     const Float4 whole = trunc4 (delay);
     readPos = wrapBelowZero (splat ((float) writeIndex) - whole, lengthF);
 

@@ -18,3 +18,9 @@ Float4 ModulatedDelay::tick (Float4 input) noexcept
     advanceRead();
     return out;
 }
+
+void ModulatedDelay::setDepth (Float4 samples) noexcept
+{
+    const Float4 deepest = splat ((float) (length - 2)) - trunc4 (delay);
+    depth = max4 (min4 (samples, deepest), splat (-0.5f));
+}

@@ -114,7 +114,7 @@ void BM_ModulatedDelay (benchmark::State& state)
 {
     ModulatedDelay line;
     prepareLoop (line, 22050, make4 (1031.2f, 997.4f, 1100.9f, 1010.0f));
-    line.depth = splat (160.0f);
+    line.setDepth (splat (160.0f));
     line.lfo.increment = make4 (0.3f, 0.31f, 0.32f, 0.33f);
     tickEveryIteration (state, line);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -60,6 +61,24 @@ TEST (CrossfadeDelay, JumpedDelaysReadBeforeWriting)
         line.jumpToDelay (splat (row.delay));
         EXPECT_EQ (impulseResponse (line, 6), row.expected);
     }
+}
+
+TEST (CrossfadeDelay, SlotDelaysBeyondTheLineReadAtTheLongestDelay)
+{
+    // Jumped, then faded: both slots read the line on every tick of the fade.
+    const auto responseWithDelay = [] (float delay)
+    {
+        CrossfadeDelay line;
+        line.resize (8);
+        line.jumpToDelay (splat (delay));
+        std::vector<float> out = impulseResponse (line, 12);
+        line.crossfadeTo (splat (delay * 2.0f));
+        const std::vector<float> faded = impulseResponse (line, 12);
+        out.insert (out.end(), faded.begin(), faded.end());
+        return out;
+    };
+
+    EXPECT_EQ (responseWithDelay (20.0f), responseWithDelay (std::nextafter (8.0f, 0.0f)));
 }
 
 TEST_F (CrossfadeDelayFixture, ZeroDelayPassesTheInputUnchanged)

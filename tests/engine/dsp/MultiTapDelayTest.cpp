@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -56,4 +57,19 @@ TEST (MultiTapDelay, ZeroDelayTapReadsTheInputOfOneLineLengthAgo)
 
     const std::vector<float> expected { 0, 0, 0, 0, 1, 0 };
     EXPECT_EQ (monoImpulseResponse (taps, 6), expected);
+}
+
+TEST (MultiTapDelay, TapBeyondTheLineReadsAtTheLongestDelay)
+{
+    const auto responseWithTapAt = [] (float delay)
+    {
+        MultiTapDelay taps;
+        taps.resize (4);
+        taps.tapCount = 1;
+        taps.tapDelays[0] = make4 (delay, 1, 2, 3);
+        taps.tapGains[0] = splat (1.0f);
+        return monoImpulseResponse (taps, 9);
+    };
+
+    EXPECT_EQ (responseWithTapAt (20.0f), responseWithTapAt (std::nextafter (4.0f, 0.0f)));
 }
