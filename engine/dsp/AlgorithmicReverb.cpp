@@ -77,15 +77,17 @@ AlgorithmicReverb::AlgorithmicReverb (float preDelayMs, float decaySeconds, floa
     smoothers.diffusion.jumpTo (1.0f);
     smoothers.erLrMix.jumpTo (0.5f);
 
+    // The recorded EQ state starts as the filters are built (a peak at 1000 Hz, Q 0.1, 0 dB),
+    // so that any first request that differs from the filter reaches it.
     for (int p = 0; p < eqParameterCount; ++p)
     {
         const bool isFrequency = p == preEqFrequency || p == postEqFrequency;
         const bool isQ = p == preEqQ || p == postEqQ;
-        applied.eq[p] = isFrequency ? 1000.0f : (isQ ? 0.1f : 1.0f);
+        applied.eq[p] = isFrequency ? 1000.0f : (isQ ? 0.1f : 0.0f);
     }
 
-    applied.preEqType = SimdBiquad::lowPass;
-    applied.postEqType = SimdBiquad::lowPass;
+    applied.preEqType = SimdBiquad::peak;
+    applied.postEqType = SimdBiquad::peak;
     applied.reverbType = 0;
     taken = applied;
 

@@ -72,10 +72,10 @@ TEST (ReverbStructure, ConstructionHoldsTheInitialSettings)
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqFrequency], 1000.0f);
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqQ], 0.1f);
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqQ], 0.1f);
-        EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqGain], 1.0f);
-        EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqGain], 1.0f);
-        EXPECT_EQ (stepped.preEqType, 4);
-        EXPECT_EQ (stepped.postEqType, 4);
+        EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqGain], 0.0f);
+        EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqGain], 0.0f);
+        EXPECT_EQ (stepped.preEqType, SimdBiquad::peak);
+        EXPECT_EQ (stepped.postEqType, SimdBiquad::peak);
         EXPECT_EQ (stepped.reverbType, 0);
     }
 
