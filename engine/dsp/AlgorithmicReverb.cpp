@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -107,6 +108,11 @@ AlgorithmicReverb::AlgorithmicReverb (float preDelayMs, float decaySeconds, floa
     requestReverbType (applied.reverbType);
     requestPreEqBypassed (false);
     requestPostEqBypassed (false);
+
+    for (FractionalDelay* line : std::initializer_list<FractionalDelay*> { &preDelayLine, &earlyLeft, &earlyRight, &diffuser, &outputAllpass })
+        lineClear.addLine (*line);
+
+    forEachLoop ([this] (DampedComb& loop) { lineClear.addLine (loop); });
 }
 
 AlgorithmicReverb::~AlgorithmicReverb()
@@ -181,16 +187,26 @@ void AlgorithmicReverb::setSampleRate (float rate)
 
 void AlgorithmicReverb::clear() noexcept
 {
-    preDelayLine.clear();
-    earlyLeft.clear();
-    earlyRight.clear();
-    diffuser.clear();
-    outputAllpass.clear();
+    lineClear.start();
+    lineClear.advance (std::numeric_limits<long long>::max());
+    silenceFilters();
+}
 
-    forEachLoop ([] (DampedComb& loop) { loop.clear(); });
-
+void AlgorithmicReverb::silenceFilters() noexcept
+{
+    forEachLoop ([] (DampedComb& loop) { loop.lowpassState = float4Zero; });
     preEq.reset();
     postEq.reset();
+}
+
+// While the lines are cleared nothing ticks, so no half-cleared line rings out old content.
+bool AlgorithmicReverb::continueClearing (int n) noexcept
+{
+    if (! lineClear.advance ((long long) n * clearFramesPerFrame))
+        return false;
+
+    silenceFilters();
+    return true;
 }
 
 //==============================================================================
@@ -342,6 +358,12 @@ void AlgorithmicReverb::process (float* const* channels, int n) noexcept
     takeUpRequests();
     applyBlockSettings();
 
+    if (lineClear.isRunning() && ! continueClearing (n))
+    {
+        silence (channels, n);
+        return;
+    }
+
     for (int start = 0; start < n; start += maxChunkFrames)
     {
         float* const chunk[2] = { channels[0] + start, channels[1] + start };
@@ -364,6 +386,13 @@ void AlgorithmicReverb::takeUpRequests() noexcept
     taken = getRequestedSettings();
     takenPreEqBypassed = load (requests.preEqBypassed);
     takenPostEqBypassed = load (requests.postEqBypassed);
+
+    const std::uint32_t clears = load (requests.clears);
+    if (clears != clearsTaken)
+    {
+        clearsTaken = clears;
+        lineClear.start();
+    }
 }
 
 void AlgorithmicReverb::applyBlockSettings() noexcept

@@ -8,6 +8,7 @@
 #include "engine/dsp/MultiTapDelay.h"
 #include "engine/dsp/ReverbNetwork.h"
 #include "engine/dsp/SimdBiquad.h"
+#include "engine/dsp/SlicedLineClear.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +21,8 @@
 //
 // Threads: setSampleRate, clear and process belong to the audio side (process on the audio
 // thread; setSampleRate and clear only while no process runs). The request functions may be
-// called from any thread: each stores its value in an atomic, and process takes the values up
-// at the start of its next block. setDecayTarget is called on the audio thread (or before the
+// called from any thread (requestClear too): each stores its value in an atomic, and process
+// takes the values up at the start of its next block. setDecayTarget is called on the audio thread (or before the
 // first block).
 class alignas (16) AlgorithmicReverb
 {
@@ -30,6 +31,10 @@ public:
 
     // Frames of input buffer; process splits longer blocks.
     static constexpr int maxChunkFrames = 131072;
+
+    // Line frames a requested clear zeroes per frame of audio processed: about 2 % of a block's
+    // duration at 192 kHz, and the whole reverb cleared in about 57 ms of audio at any rate.
+    static constexpr int clearFramesPerFrame = 64;
 
     // The stepped EQ values, pre-EQ then post-EQ.
     enum EqParameter
@@ -79,6 +84,12 @@ public:
     // Silences every line and filter; settings, loaded type and LFO phases stay. On the audio
     // thread, or while no process runs.
     void clear() noexcept;
+
+    // The same silence, asked for from any thread without waiting: process takes the request up
+    // at its next block and clears the lines a slice per block, outputting silence until the
+    // whole reverb is clear.
+    void requestClear() noexcept { requests.clears.fetch_add (1, std::memory_order_relaxed); }
+    bool isClearing() const noexcept { return lineClear.isRunning(); }
 
     // In place on channels[0] (left) and channels[1] (right), n frames, fully wet. Audio thread.
     void process (float* const* channels, int n) noexcept;
@@ -147,10 +158,13 @@ private:
         std::atomic<float> eq[eqParameterCount];
         std::atomic<std::int32_t> preEqType, postEqType, reverbType;
         std::atomic<bool> preEqBypassed, postEqBypassed;
+
+        // Counts requestClear calls; a count not yet taken up starts a clear.
+        std::atomic<std::uint32_t> clears { 0 };
     };
 
     static_assert (std::atomic<float>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free
-                       && std::atomic<bool>::is_always_lock_free,
+                       && std::atomic<bool>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free,
                    "the audio thread must never wait for a preset write");
 
     // Per-sample mix values of one frame.
@@ -183,6 +197,9 @@ private:
     void refreshSettings() noexcept;
     Float4 preDelaySamples (float ms) const noexcept;
 
+    void silenceFilters() noexcept;
+    bool continueClearing (int n) noexcept;
+
     void takeUpRequests() noexcept;
     void applyBlockSettings() noexcept;
     FrameMix advanceFrameSettings() noexcept;
@@ -214,7 +231,11 @@ private:
     SteppedSettings taken;
     bool takenPreEqBypassed = false;
     bool takenPostEqBypassed = false;
+    std::uint32_t clearsTaken = 0;
     SteppedSettings applied;
+
+    // Every line of the reverb; a requested clear runs through it a slice per block.
+    SlicedLineClear lineClear;
 
     // Two splats per frame: capacity maxChunkFrames frames.
     Float4* inputBuffer = nullptr;

@@ -22,6 +22,11 @@ public:
     void resize (int numFrames);
     void clear() noexcept;
 
+    // A clear in parts: zeroFrames silences frames [first, first + count) of a line that has
+    // frames, and rewind then puts both positions back to the start and applies the delay again.
+    void zeroFrames (int first, int count) noexcept;
+    void rewind() noexcept;
+
     // Keeps each lane inside the line: negative and NaN lanes become 0, and once the line has
     // frames a lane is at most the largest delay whose whole part is the last frame, the
     // longest one read correctly. Places readPos and previous for the current writeIndex.
@@ -74,9 +79,6 @@ protected:
     Float4 delay {};
     Float4 frac {};
     Float4 oneMinusFrac {};
-
-private:
-    void zeroFramesAndApplyDelay() noexcept;
 };
 
 inline void FractionalDelay::setDelay (Float4 d) noexcept
