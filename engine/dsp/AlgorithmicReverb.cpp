@@ -235,13 +235,13 @@ void AlgorithmicReverb::setReverbType (int type) noexcept
     const ReverbNetwork& network = networks[type];
     const int h = (int) network.earlyEntryCount / 2;
 
-    earlyLeft.tapCount = h;
-    earlyRight.tapCount = h;
+    earlyLeft.setTapCount (h);
+    earlyRight.setTapCount (h);
     for (int i = 0; i < h; ++i)
     {
-        earlyLeft.tapDelays[i] = network.earlyTimes[i];
+        earlyLeft.setTapDelays (i, network.earlyTimes[i]);
         earlyLeft.tapGains[i] = network.earlyGains[i];
-        earlyRight.tapDelays[i] = network.earlyTimes[i];
+        earlyRight.setTapDelays (i, network.earlyTimes[i]);
         earlyRight.tapGains[i] = network.earlyGains[h + i];
     }
 

@@ -46,5 +46,6 @@ void FractionalDelay::rewind() noexcept
 {
     readPos = float4Zero;
     writeIndex = 0;
+    ++rewindCount;
     setDelay (delay);
 }

@@ -40,6 +40,10 @@ public:
     Float4 getFrac() const noexcept { return frac; }
     Float4 getFrame (int index) const noexcept { return buffer[index]; }
 
+    // Counts the times the positions went back to the start (each clear and resize), so that a
+    // block keeping reads of its own can tell when to place them again.
+    unsigned getRewindCount() const noexcept { return rewindCount; }
+
     // The interpolated read at the delay set last.
     Float4 readInterpolated() const noexcept
     {
@@ -79,6 +83,7 @@ protected:
     Float4 delay {};
     Float4 frac {};
     Float4 oneMinusFrac {};
+    unsigned rewindCount = 0;
 };
 
 inline void FractionalDelay::setDelay (Float4 d) noexcept

@@ -45,10 +45,10 @@ void BM_MultiTapDelayFiveEntries (benchmark::State& state)
 {
     MultiTapDelay taps;
     taps.resize (3528);
-    taps.tapCount = MultiTapDelay::maxTapEntries;
+    taps.setTapCount (MultiTapDelay::maxTapEntries);
     for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
     {
-        taps.tapDelays[e] = make4 (100.5f, 700.25f, 1500.0f, 3000.75f) + (float) (e * 50);
+        taps.setTapDelays (e, make4 (100.5f, 700.25f, 1500.0f, 3000.75f) + (float) (e * 50));
         taps.tapGains[e] = splat (0.3f);
     }
 

@@ -205,10 +205,10 @@ TEST (ReverbStructure, EachTypeLoadsItsNetwork)
         EXPECT_EQ (reverb->getLoadedType(), c.type);
         EXPECT_EQ (reverb->getCombPairCount(), c.combPairs);
         EXPECT_EQ (lanesOf (reverb->getCombGain()), splatLanes (c.combGain));
-        EXPECT_EQ (reverb->getEarlyLeft().tapCount, c.tapEntries);
-        EXPECT_EQ (reverb->getEarlyRight().tapCount, c.tapEntries);
+        EXPECT_EQ (reverb->getEarlyLeft().getTapCount(), c.tapEntries);
+        EXPECT_EQ (reverb->getEarlyRight().getTapCount(), c.tapEntries);
         EXPECT_EQ (lanesOf (reverb->getEarlyRight().tapGains[0]), lanesOf (network.earlyGains[c.tapEntries]));
-        EXPECT_EQ (lanesOf (reverb->getEarlyLeft().tapDelays[1]), lanesOf (network.earlyTimes[1]));
+        EXPECT_EQ (lanesOf (reverb->getEarlyLeft().getTapDelays (1)), lanesOf (network.earlyTimes[1]));
         EXPECT_EQ (lanesOf (reverb->getDiffuser().getDelay()), lanesOf (network.diffuserTimes));
         EXPECT_EQ (lanesOf (reverb->getDiffuser().allpassGain), lanesOf (network.diffuserGains));
         EXPECT_EQ (lanesOf (reverb->getCombRight (1).getDelay()), lanesOf (network.combTimes[c.combPairs + 1]));
