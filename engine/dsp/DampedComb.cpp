@@ -25,8 +25,19 @@ void DampedComb::setDampingFrequency (Float4 hz) noexcept
     lowpassInputGain = lowpassCoefficient + float4One;
 }
 
+namespace
+{
+// ln 10 by the same approximation the gain's power of ten uses, worked out once rather than
+// on every decay step (and before first use, whatever the order of static construction).
+Float4 logOfTen() noexcept
+{
+    static const Float4 value = log4 (splat (10.0f));
+    return value;
+}
+} // namespace
+
 void DampedComb::setDecayTime (Float4 seconds) noexcept
 {
     const Float4 delaySeconds = delay / sampleRate;
-    gain = exp4 (((delaySeconds * splat (-3000.0f)) / (seconds * splat (1000.0f))) * log4 (splat (10.0f)));
+    gain = exp4 (((delaySeconds * splat (-3000.0f)) / (seconds * splat (1000.0f))) * logOfTen());
 }
