@@ -486,47 +486,104 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     // Copied first so that each output sample can overwrite its channels.
     interleaveSplat (channels, 2, n, inputBuffer);
 
-    for (int i = 0; i < n; ++i)
+    for (int first = 0; first < n; first += sliceFrames)
+    {
+        const int count = std::min (sliceFrames, n - first);
+        if (lateNetworksStandStill())
+            processSlice (channels, first, count);
+        else
+            processFrameByFrame (channels, first, count);
+    }
+}
+
+// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of it.
+bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
+{
+    return ! (smoothers.decay.isRamping() || smoothers.damping.isRamping() || smoothers.modRate.isRamping()
+              || smoothers.modDepth.isRamping());
+}
+
+void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
+{
+    for (int i = first; i < first + count; ++i)
     {
         const FrameMix mix = advanceFrameSettings();
-
-        const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * i], inputBuffer[2 * i + 1]));
-        const Float4 equalised = preEq.tick (predelayed);
-        const Float4 xL = splatLane0 (equalised);
-        const Float4 xR = splatLane2 (equalised);
-
-        const Float4 eL = earlyLeft.tick (xL);
-        const Float4 eR = earlyRight.tick (xR);
-        const Float4 diffused = diffuser.tick (joinStereo (eL, eR));
-
-        const Float4 direct = float4One - mix.diffusion;
-        const Float4 nL = xL * direct + splatLane0 (diffused) * mix.diffusion;
-        const Float4 nR = xR * direct + splatLane2 (diffused) * mix.diffusion;
+        const FrontEnd front = runFrontEnd (i, mix);
 
         Float4 accL = float4Zero;
         Float4 accR = float4Zero;
         for (unsigned j = 0; j < combPairCount; ++j)
         {
-            accL += combGain * combsLeft[j].tick (nL) * alternatingSigns;
-            accR += combGain * combsRight[j].tick (nR) * alternatingSigns;
+            accL += combGain * combsLeft[j].tick (front.networkLeft) * alternatingSigns;
+            accR += combGain * combsRight[j].tick (front.networkRight) * alternatingSigns;
         }
 
-        const Float4 mL = modulatedLeft.tick (nL);
-        const Float4 mR = modulatedRight.tick (nR);
-        const Float4 lateL = sumLanes (combGain * mL * alternatingSigns + accL);
-        const Float4 lateR = sumLanes (combGain * mR * alternatingSigns + accR);
-
-        const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
-        Float4 postL = splatLane0 (late);
-        Float4 postR = splatLane2 (late);
-        postEq.tick (postL, postR);
-
-        const Float4 earlyShare = float4One - mix.erLrMix;
-        const Float4 wetL = (eL * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
-        const Float4 wetR = (eR * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
-        const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
-
-        channels[0][i] = lane0 (wetL * mix.spread + mono);
-        channels[1][i] = lane0 (wetR * mix.spread + mono);
+        const Float4 mL = modulatedLeft.tick (front.networkLeft);
+        const Float4 mR = modulatedRight.tick (front.networkRight);
+        writeOutput (channels, i, front, mix, accL, accR, mL, mR);
     }
+}
+
+// The same sums as frame by frame: each frame's comb outputs are added in comb order, and
+// scaling by combGain and then by a sign equals scaling by the signed combGain.
+void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        scratch.mix[k] = advanceFrameSettings();
+        scratch.front[k] = runFrontEnd (first + k, scratch.mix[k]);
+        scratch.networkLeft[k] = scratch.front[k].networkLeft;
+        scratch.networkRight[k] = scratch.front[k].networkRight;
+        scratch.combSumLeft[k] = float4Zero;
+        scratch.combSumRight[k] = float4Zero;
+    }
+
+    const Float4 signedCombGain = combGain * alternatingSigns;
+    for (unsigned j = 0; j < combPairCount; ++j)
+    {
+        combsLeft[j].tickAdding (scratch.networkLeft, scratch.combSumLeft, count, signedCombGain);
+        combsRight[j].tickAdding (scratch.networkRight, scratch.combSumRight, count, signedCombGain);
+    }
+
+    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count);
+    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count);
+
+    for (int k = 0; k < count; ++k)
+        writeOutput (channels, first + k, scratch.front[k], scratch.mix[k], scratch.combSumLeft[k],
+                     scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+}
+
+AlgorithmicReverb::FrontEnd AlgorithmicReverb::runFrontEnd (int frame, const FrameMix& mix) noexcept
+{
+    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
+    const Float4 equalised = preEq.tick (predelayed);
+    const Float4 xL = splatLane0 (equalised);
+    const Float4 xR = splatLane2 (equalised);
+
+    const Float4 eL = earlyLeft.tick (xL);
+    const Float4 eR = earlyRight.tick (xR);
+    const Float4 diffused = diffuser.tick (joinStereo (eL, eR));
+
+    const Float4 direct = float4One - mix.diffusion;
+    return { eL, eR, xL * direct + splatLane0 (diffused) * mix.diffusion, xR * direct + splatLane2 (diffused) * mix.diffusion };
+}
+
+void AlgorithmicReverb::writeOutput (float* const* channels, int frame, const FrontEnd& front, const FrameMix& mix,
+                                     Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept
+{
+    const Float4 lateL = sumLanes (combGain * modulatedL * alternatingSigns + combSumLeft);
+    const Float4 lateR = sumLanes (combGain * modulatedR * alternatingSigns + combSumRight);
+
+    const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
+    Float4 postL = splatLane0 (late);
+    Float4 postR = splatLane2 (late);
+    postEq.tick (postL, postR);
+
+    const Float4 earlyShare = float4One - mix.erLrMix;
+    const Float4 wetL = (front.earlyLeft * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
+    const Float4 wetR = (front.earlyRight * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
+    const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
+
+    channels[0][frame] = lane0 (wetL * mix.spread + mono);
+    channels[1][frame] = lane0 (wetR * mix.spread + mono);
 }

@@ -173,6 +173,26 @@ private:
         Float4 spread, erLrMix, diffusion;
     };
 
+    // One frame's early reflections and the late networks' inputs.
+    struct FrontEnd
+    {
+        Float4 earlyLeft, earlyRight, networkLeft, networkRight;
+    };
+
+    // Frames of a slice run stage by stage while the late networks' settings stand still.
+    static constexpr int sliceFrames = 128;
+
+    // Each stage's values for a slice of frames: the comb and modulated-delay loops run over a
+    // whole slice each, one after another, which keeps each loop's state in registers.
+    struct SliceScratch
+    {
+        FrameMix mix[sliceFrames];
+        FrontEnd front[sliceFrames];
+        Float4 networkLeft[sliceFrames], networkRight[sliceFrames];
+        Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
+        Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
+    };
+
     template <typename T>
     static void store (std::atomic<T>& destination, T value) noexcept
     {
@@ -206,6 +226,12 @@ private:
     void applyEqRequests() noexcept;
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
+    bool lateNetworksStandStill() const noexcept;
+    void processFrameByFrame (float* const* channels, int first, int count) noexcept;
+    void processSlice (float* const* channels, int first, int count) noexcept;
+    FrontEnd runFrontEnd (int frame, const FrameMix& mix) noexcept;
+    void writeOutput (float* const* channels, int frame, const FrontEnd& front, const FrameMix& mix,
+                      Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept;
 
     float sampleRate = 0.0f;
     Float4 sampleRateVector {};
@@ -239,6 +265,8 @@ private:
 
     // Two splats per frame: capacity maxChunkFrames frames.
     Float4* inputBuffer = nullptr;
+
+    SliceScratch scratch;
 
     Float4 combGain {};
 

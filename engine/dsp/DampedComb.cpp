@@ -5,10 +5,25 @@ Float4 DampedComb::tick (Float4 input) noexcept
     if (! hasFrames())
         return float4Zero;
 
-    const Float4 y = lowpass (readAndCarry());
-    write (gain * y + gain * input);
-    advanceRead();
+    LoopRun run = beginRun();
+    const Float4 y = step (run, input);
+    endRun (run);
     return y;
+}
+
+void DampedComb::tickAdding (const Float4* input, Float4* sum, int count, Float4 scale) noexcept
+{
+    if (! hasFrames())
+    {
+        for (int i = 0; i < count; ++i)
+            sum[i] += scale * float4Zero;
+        return;
+    }
+
+    LoopRun run = beginRun();
+    for (int i = 0; i < count; ++i)
+        sum[i] += scale * step (run, input[i]);
+    endRun (run);
 }
 
 void DampedComb::clear() noexcept
