@@ -56,6 +56,21 @@ private:
     const unsigned saved = _mm_getcsr();
 };
 
+// Every bit zero: a negative zero counts as input.
+bool isAllZero (const float* const* channels, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t sample;
+            std::memcpy (&sample, channels[c] + i, sizeof sample);
+            bits |= sample;
+        }
+
+    return bits == 0;
+}
+
 void silence (float* const* channels, int n) noexcept
 {
     for (int c = 0; c < 2; ++c)
@@ -171,6 +186,8 @@ void AlgorithmicReverb::setSampleRate (float rate)
     }
 
     outputAllpass.resize (framesFor (rate, allpassLineSeconds));
+    framesBeforeRest = framesFor (rate, preDelayLineSeconds + earlyLineSeconds + 2.0f * allpassLineSeconds
+                                            + combLineSeconds + modulatedLineSeconds);
     outputAllpass.setDelay (outputAllpassSeconds * rate);
     outputAllpass.allpassGain = outputAllpassGains;
 
@@ -190,6 +207,7 @@ void AlgorithmicReverb::clear() noexcept
     lineClear.start();
     lineClear.advance (std::numeric_limits<long long>::max());
     silenceFilters();
+    quietFrames = framesBeforeRest;
 }
 
 void AlgorithmicReverb::silenceFilters() noexcept
@@ -206,6 +224,7 @@ bool AlgorithmicReverb::continueClearing (int n) noexcept
         return false;
 
     silenceFilters();
+    quietFrames = framesBeforeRest;
     return true;
 }
 
@@ -364,11 +383,55 @@ void AlgorithmicReverb::process (float* const* channels, int n) noexcept
         return;
     }
 
+    if (isResting() && isAllZero (channels, n))
+    {
+        rest (channels, n);
+        return;
+    }
+
+    const bool inputIsSilent = isAllZero (channels, n);
     for (int start = 0; start < n; start += maxChunkFrames)
     {
         float* const chunk[2] = { channels[0] + start, channels[1] + start };
         processFrames (chunk, std::min (n - start, maxChunkFrames));
     }
+
+    trackSilence (inputIsSilent, channels, n);
+}
+
+bool AlgorithmicReverb::nothingMoves() const noexcept
+{
+    const Smoothers& s = smoothers;
+    for (const LinearSmoother* smoother : { &s.preDelay, &s.decay, &s.damping, &s.spread, &s.modRate, &s.modDepth, &s.diffusion, &s.erLrMix })
+        if (smoother->isRamping())
+            return false;
+
+    for (int p = 0; p < eqParameterCount; ++p)
+        if (! (taken.eq[p] == applied.eq[p]))
+            return false;
+
+    return ! preDelayLine.isFading() && preEq.isSettled() && postEq.isSettled();
+}
+
+// With every line clear, running the block would write zeros and leave the state as it is,
+// but for the LFOs, which move on.
+void AlgorithmicReverb::rest (float* const* channels, int n) noexcept
+{
+    silence (channels, n);
+    modulatedLeft.lfo.skip (n);
+    modulatedRight.lfo.skip (n);
+}
+
+void AlgorithmicReverb::trackSilence (bool inputWasSilent, const float* const* channels, int n) noexcept
+{
+    constexpr float quietest = 1.0e-6f; // -120 dB
+
+    bool quiet = inputWasSilent;
+    for (int c = 0; c < 2 && quiet; ++c)
+        for (int i = 0; i < n; ++i)
+            quiet = quiet && std::abs (channels[c][i]) < quietest;
+
+    quietFrames = quiet ? (int) std::min<long long> ((long long) quietFrames + n, framesBeforeRest) : 0;
 }
 
 void AlgorithmicReverb::takeUpRequests() noexcept

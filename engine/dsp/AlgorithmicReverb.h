@@ -91,6 +91,12 @@ public:
     void requestClear() noexcept { requests.clears.fetch_add (1, std::memory_order_relaxed); }
     bool isClearing() const noexcept { return lineClear.isRunning(); }
 
+    // Silence the reverb need not compute: no setting moves, and the reverb is clear or its
+    // output has stayed below -120 dB with zero input for as long as a sound takes through all
+    // its lines. A block of zero input (every bit zero) then outputs zeros and only moves the
+    // LFOs on; the next input is processed as usual.
+    bool isResting() const noexcept { return quietFrames >= framesBeforeRest && nothingMoves(); }
+
     // In place on channels[0] (left) and channels[1] (right), n frames, fully wet. Audio thread.
     void process (float* const* channels, int n) noexcept;
 
@@ -218,6 +224,9 @@ private:
     Float4 preDelaySamples (float ms) const noexcept;
 
     void silenceFilters() noexcept;
+    bool nothingMoves() const noexcept;
+    void rest (float* const* channels, int n) noexcept;
+    void trackSilence (bool inputWasSilent, const float* const* channels, int n) noexcept;
     bool continueClearing (int n) noexcept;
 
     void takeUpRequests() noexcept;
@@ -262,6 +271,11 @@ private:
 
     // Every line of the reverb; a requested clear runs through it a slice per block.
     SlicedLineClear lineClear;
+
+    // Frames of zero input with the output below -120 dB, counted up to framesBeforeRest, the
+    // frames a sound takes through every line. A clear sets it there at once.
+    int quietFrames = 0;
+    int framesBeforeRest = 0;
 
     // Two splats per frame: capacity maxChunkFrames frames.
     Float4* inputBuffer = nullptr;

@@ -30,6 +30,12 @@ Float4 SineLfo::tick() noexcept
     const Float4 f = phase - i0;
     const Float4 i1 = wrapAtLength (i0 + float4One, tableLength);
     const Float4 out = (float4One - f) * gather4 (table, i0) + f * gather4 (table, i1);
-    phase = wrapAtLength (phase + increment, tableLength);
+    advancePhase();
     return out;
+}
+
+void SineLfo::skip (int ticks) noexcept
+{
+    for (int t = 0; t < ticks; ++t)
+        advancePhase();
 }

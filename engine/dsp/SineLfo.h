@@ -18,6 +18,9 @@ public:
 
     Float4 tick() noexcept;
 
+    // The phase that many ticks later, moved exactly as the ticks would move it.
+    void skip (int ticks) noexcept;
+
     bool hasTable() const noexcept { return table != nullptr; }
 
     // Table position per lane, in [0, tableSize).
@@ -29,5 +32,7 @@ public:
     Float4 tableLength { splat ((float) tableSize) };
 
 private:
+    void advancePhase() noexcept { phase = wrapAtLength (phase + increment, tableLength); }
+
     Float4* table = nullptr;
 };

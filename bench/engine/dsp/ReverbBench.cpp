@@ -7,8 +7,8 @@
 #include <vector>
 
 // Cost of the reverb for each type, in blocks of 256 frames at 44.1 kHz: settled; with Reverb
-// Decay automated (a new decay target every block, as a host's automation curve gives); and with
-// every setting ramping all the time. per_frame is the cost of one stereo frame, x_real_time the
+// Decay automated (a new decay target every block, as a host's automation curve gives); with
+// every setting ramping all the time; and idle (silence in, the tail died away). per_frame is the cost of one stereo frame, x_real_time the
 // audio time over the processing time.
 namespace
 {
@@ -19,7 +19,8 @@ enum class Motion
 {
     settled,
     decayAutomated,
-    everySetting
+    everySetting,
+    idle
 };
 
 std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type)
@@ -68,8 +69,8 @@ void runBlocks (benchmark::State& state, Motion motion)
         // The reverb replaces its input, so a fresh input goes in every block.
         for (int i = 0; i < blockFrames; ++i, phase += 0.05f)
         {
-            left[(size_t) i] = 0.1f * std::sin (phase);
-            right[(size_t) i] = 0.1f * std::cos (phase);
+            left[(size_t) i] = motion == Motion::idle ? 0.0f : 0.1f * std::sin (phase);
+            right[(size_t) i] = motion == Motion::idle ? 0.0f : 0.1f * std::cos (phase);
         }
 
         if (motion == Motion::everySetting)
@@ -104,8 +105,15 @@ void BM_ReverbRamping (benchmark::State& state)
 {
     runBlocks (state, Motion::everySetting);
 }
+
+// No notes: silence in, after the tail has died away.
+void BM_ReverbIdle (benchmark::State& state)
+{
+    runBlocks (state, Motion::idle);
+}
 } // namespace
 
 BENCHMARK (BM_ReverbSettled)->ArgName ("type")->DenseRange (0, 2);
 BENCHMARK (BM_ReverbDecayAutomated)->ArgName ("type")->DenseRange (0, 2);
 BENCHMARK (BM_ReverbRamping)->ArgName ("type")->DenseRange (0, 2);
+BENCHMARK (BM_ReverbIdle)->ArgName ("type")->DenseRange (0, 2);
