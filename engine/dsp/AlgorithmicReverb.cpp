@@ -571,19 +571,26 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
     for (int i = first; i < first + count; ++i)
     {
         const FrameMix mix = advanceFrameSettings();
-        const FrontEnd front = runFrontEnd (i, mix);
+        const Float4 direct = preDelayedAndEqualised (i);
+        const Float4 xL = splatLane0 (direct);
+        const Float4 xR = splatLane2 (direct);
+        const Float4 eL = earlyLeft.tick (xL);
+        const Float4 eR = earlyRight.tick (xR);
+
+        Float4 nL, nR;
+        feedNetworks (xL, xR, eL, eR, mix.diffusion, nL, nR);
 
         Float4 accL = float4Zero;
         Float4 accR = float4Zero;
         for (unsigned j = 0; j < combPairCount; ++j)
         {
-            accL += combGain * combsLeft[j].tick (front.networkLeft) * alternatingSigns;
-            accR += combGain * combsRight[j].tick (front.networkRight) * alternatingSigns;
+            accL += combGain * combsLeft[j].tick (nL) * alternatingSigns;
+            accR += combGain * combsRight[j].tick (nR) * alternatingSigns;
         }
 
-        const Float4 mL = modulatedLeft.tick (front.networkLeft);
-        const Float4 mR = modulatedRight.tick (front.networkRight);
-        writeOutput (channels, i, front, mix, accL, accR, mL, mR);
+        const Float4 mL = modulatedLeft.tick (nL);
+        const Float4 mR = modulatedRight.tick (nR);
+        writeOutput (channels, i, eL, eR, mix, accL, accR, mL, mR);
     }
 }
 
@@ -591,47 +598,72 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
 // scaling by combGain and then by a sign equals scaling by the signed combGain.
 void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
 {
+    runEarlyStages (first, count);
+
     for (int k = 0; k < count; ++k)
     {
-        scratch.mix[k] = advanceFrameSettings();
-        scratch.front[k] = runFrontEnd (first + k, scratch.mix[k]);
-        scratch.networkLeft[k] = scratch.front[k].networkLeft;
-        scratch.networkRight[k] = scratch.front[k].networkRight;
+        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.earlyLeft[k], scratch.earlyRight[k],
+                      scratch.mix[k].diffusion, scratch.networkLeft[k], scratch.networkRight[k]);
         scratch.combSumLeft[k] = float4Zero;
         scratch.combSumRight[k] = float4Zero;
     }
 
     const Float4 signedCombGain = combGain * alternatingSigns;
     for (unsigned j = 0; j < combPairCount; ++j)
-    {
-        combsLeft[j].tickAdding (scratch.networkLeft, scratch.combSumLeft, count, signedCombGain);
-        combsRight[j].tickAdding (scratch.networkRight, scratch.combSumRight, count, signedCombGain);
-    }
+        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft },
+                                    { combsRight[j], scratch.networkRight, scratch.combSumRight }, count, signedCombGain);
 
     modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count);
     modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count);
 
     for (int k = 0; k < count; ++k)
-        writeOutput (channels, first + k, scratch.front[k], scratch.mix[k], scratch.combSumLeft[k],
+        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.combSumLeft[k],
                      scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
 }
 
-AlgorithmicReverb::FrontEnd AlgorithmicReverb::runFrontEnd (int frame, const FrameMix& mix) noexcept
+// A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
+// with each frame's settings; otherwise each early line runs over the slice on its own.
+void AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
 {
-    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
-    const Float4 equalised = preEq.tick (predelayed);
-    const Float4 xL = splatLane0 (equalised);
-    const Float4 xR = splatLane2 (equalised);
+    const bool tapGainsMove = smoothers.spread.isRamping();
 
-    const Float4 eL = earlyLeft.tick (xL);
-    const Float4 eR = earlyRight.tick (xR);
-    const Float4 diffused = diffuser.tick (joinStereo (eL, eR));
+    for (int k = 0; k < count; ++k)
+    {
+        scratch.mix[k] = advanceFrameSettings();
+        const Float4 direct = preDelayedAndEqualised (first + k);
+        scratch.directLeft[k] = splatLane0 (direct);
+        scratch.directRight[k] = splatLane2 (direct);
 
-    const Float4 direct = float4One - mix.diffusion;
-    return { eL, eR, xL * direct + splatLane0 (diffused) * mix.diffusion, xR * direct + splatLane2 (diffused) * mix.diffusion };
+        if (tapGainsMove)
+        {
+            scratch.earlyLeft[k] = earlyLeft.tick (scratch.directLeft[k]);
+            scratch.earlyRight[k] = earlyRight.tick (scratch.directRight[k]);
+        }
+    }
+
+    if (! tapGainsMove)
+    {
+        earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
+        earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
+    }
 }
 
-void AlgorithmicReverb::writeOutput (float* const* channels, int frame, const FrontEnd& front, const FrameMix& mix,
+Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept
+{
+    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
+    return preEq.tick (predelayed);
+}
+
+void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+                                      Float4& networkL, Float4& networkR) noexcept
+{
+    const Float4 diffused = diffuser.tick (joinStereo (earlyL, earlyR));
+    const Float4 direct = float4One - diffusion;
+    networkL = directL * direct + splatLane0 (diffused) * diffusion;
+    networkR = directR * direct + splatLane2 (diffused) * diffusion;
+}
+
+void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
                                      Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept
 {
     const Float4 lateL = sumLanes (combGain * modulatedL * alternatingSigns + combSumLeft);
@@ -643,8 +675,8 @@ void AlgorithmicReverb::writeOutput (float* const* channels, int frame, const Fr
     postEq.tick (postL, postR);
 
     const Float4 earlyShare = float4One - mix.erLrMix;
-    const Float4 wetL = (front.earlyLeft * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
-    const Float4 wetR = (front.earlyRight * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
+    const Float4 wetL = (earlyL * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
+    const Float4 wetR = (earlyR * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
     const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
 
     channels[0][frame] = lane0 (wetL * mix.spread + mono);

@@ -179,21 +179,16 @@ private:
         Float4 spread, erLrMix, diffusion;
     };
 
-    // One frame's early reflections and the late networks' inputs.
-    struct FrontEnd
-    {
-        Float4 earlyLeft, earlyRight, networkLeft, networkRight;
-    };
-
     // Frames of a slice run stage by stage while the late networks' settings stand still.
     static constexpr int sliceFrames = 128;
 
-    // Each stage's values for a slice of frames: the comb and modulated-delay loops run over a
-    // whole slice each, one after another, which keeps each loop's state in registers.
+    // Each stage's signals for a slice of frames: a line runs over a whole slice at a time
+    // (its state in registers, its memory read in few streams), one after another.
     struct SliceScratch
     {
         FrameMix mix[sliceFrames];
-        FrontEnd front[sliceFrames];
+        Float4 directLeft[sliceFrames], directRight[sliceFrames];
+        Float4 earlyLeft[sliceFrames], earlyRight[sliceFrames];
         Float4 networkLeft[sliceFrames], networkRight[sliceFrames];
         Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
         Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
@@ -238,8 +233,11 @@ private:
     bool lateNetworksStandStill() const noexcept;
     void processFrameByFrame (float* const* channels, int first, int count) noexcept;
     void processSlice (float* const* channels, int first, int count) noexcept;
-    FrontEnd runFrontEnd (int frame, const FrameMix& mix) noexcept;
-    void writeOutput (float* const* channels, int frame, const FrontEnd& front, const FrameMix& mix,
+    void runEarlyStages (int first, int count) noexcept;
+    Float4 preDelayedAndEqualised (int frame) noexcept;
+    void feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+                       Float4& networkL, Float4& networkR) noexcept;
+    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
                       Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept;
 
     float sampleRate = 0.0f;

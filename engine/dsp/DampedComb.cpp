@@ -26,6 +26,26 @@ void DampedComb::tickAdding (const Float4* input, Float4* sum, int count, Float4
     endRun (run);
 }
 
+void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept
+{
+    if (! (first.comb.hasFrames() && second.comb.hasFrames()))
+    {
+        first.comb.tickAdding (first.input, first.sum, count, scale);
+        second.comb.tickAdding (second.input, second.sum, count, scale);
+        return;
+    }
+
+    LoopRun a = first.comb.beginRun();
+    LoopRun b = second.comb.beginRun();
+    for (int i = 0; i < count; ++i)
+    {
+        first.sum[i] += scale * first.comb.step (a, first.input[i]);
+        second.sum[i] += scale * second.comb.step (b, second.input[i]);
+    }
+    first.comb.endRun (a);
+    second.comb.endRun (b);
+}
+
 void DampedComb::clear() noexcept
 {
     FractionalDelay::clear();

@@ -12,6 +12,16 @@ public:
     // count ticks, each output scaled and added to sum[i]: sum[i] += scale * tick (input[i]).
     void tickAdding (const Float4* input, Float4* sum, int count, Float4 scale) noexcept;
 
+    // tickAdding on two combs at once, their loops side by side: two independent chains of
+    // dependent arithmetic keep the processor busier than one.
+    struct Run
+    {
+        DampedComb& comb;
+        const Float4* input;
+        Float4* sum;
+    };
+    static void tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept;
+
     // Frames, positions and the low-pass memory silenced; settings kept.
     void clear() noexcept;
 

@@ -27,6 +27,12 @@ Float4 MultiTapDelay::tick (Float4 input) noexcept
     return sumLanes (accumulator);
 }
 
+void MultiTapDelay::tickBlock (const Float4* input, Float4* output, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        output[i] = tick (input[i]);
+}
+
 void MultiTapDelay::setTapCount (int count) noexcept
 {
     tapCount = std::clamp (count, 0, maxTapEntries);

@@ -14,6 +14,9 @@ public:
     // The sum of every tap, the same in all four lanes.
     Float4 tick (Float4 input) noexcept;
 
+    // count ticks: output[i] = tick (input[i]).
+    void tickBlock (const Float4* input, Float4* output, int count) noexcept;
+
     // Entries in use, 0 to maxTapEntries.
     void setTapCount (int count) noexcept;
     int getTapCount() const noexcept { return tapCount; }
