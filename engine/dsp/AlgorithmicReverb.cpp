@@ -559,11 +559,17 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     }
 }
 
-// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of it.
+// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of
+// it. A decay ramp moves only the loops' feedback gains, which a slice takes frame by frame.
 bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
 {
-    return ! (smoothers.decay.isRamping() || smoothers.damping.isRamping() || smoothers.modRate.isRamping()
-              || smoothers.modDepth.isRamping());
+    return ! (smoothers.damping.isRamping() || smoothers.modRate.isRamping() || smoothers.modDepth.isRamping());
+}
+
+void AlgorithmicReverb::keepLoopGains (int frame) noexcept
+{
+    int loop = 0;
+    forEachLoop ([this, frame, &loop] (DampedComb& l) { scratch.loopGains[loop++][frame] = l.gain; });
 }
 
 void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
@@ -598,7 +604,7 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
 // scaling by combGain and then by a sign equals scaling by the signed combGain.
 void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
 {
-    runEarlyStages (first, count);
+    const bool decayMoves = runEarlyStages (first, count);
 
     for (int k = 0; k < count; ++k)
     {
@@ -608,13 +614,15 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
         scratch.combSumRight[k] = float4Zero;
     }
 
+    const auto gainsOf = [this, decayMoves] (int loop) { return decayMoves ? scratch.loopGains[loop] : nullptr; };
     const Float4 signedCombGain = combGain * alternatingSigns;
     for (unsigned j = 0; j < combPairCount; ++j)
-        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft },
-                                    { combsRight[j], scratch.networkRight, scratch.combSumRight }, count, signedCombGain);
+        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, gainsOf ((int) (2 * j)) },
+                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, gainsOf ((int) (2 * j + 1)) },
+                                    count, signedCombGain);
 
-    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count);
-    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count);
+    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, gainsOf (2 * combsPerSide));
+    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, gainsOf (2 * combsPerSide + 1));
 
     for (int k = 0; k < count; ++k)
         writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.combSumLeft[k],
@@ -622,14 +630,19 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
 }
 
 // A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
-// with each frame's settings; otherwise each early line runs over the slice on its own.
-void AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
+// with each frame's settings; otherwise each early line runs over the slice on its own. Returns
+// whether a decay ramp moved the loops' gains, which are then kept for each frame.
+bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
 {
     const bool tapGainsMove = smoothers.spread.isRamping();
+    const bool decayMoves = smoothers.decay.isRamping();
 
     for (int k = 0; k < count; ++k)
     {
         scratch.mix[k] = advanceFrameSettings();
+        if (decayMoves)
+            keepLoopGains (k);
+
         const Float4 direct = preDelayedAndEqualised (first + k);
         scratch.directLeft[k] = splatLane0 (direct);
         scratch.directRight[k] = splatLane2 (direct);
@@ -646,6 +659,8 @@ void AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
         earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
         earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
     }
+
+    return decayMoves;
 }
 
 Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept

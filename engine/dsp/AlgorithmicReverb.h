@@ -192,6 +192,10 @@ private:
         Float4 networkLeft[sliceFrames], networkRight[sliceFrames];
         Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
         Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
+
+        // While the decay ramps: each damped loop's feedback gain of each frame, in the order
+        // of forEachLoop.
+        Float4 loopGains[2 * combsPerSide + 2][sliceFrames];
     };
 
     template <typename T>
@@ -231,9 +235,10 @@ private:
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
     bool lateNetworksStandStill() const noexcept;
+    void keepLoopGains (int frame) noexcept;
     void processFrameByFrame (float* const* channels, int first, int count) noexcept;
     void processSlice (float* const* channels, int first, int count) noexcept;
-    void runEarlyStages (int first, int count) noexcept;
+    bool runEarlyStages (int first, int count) noexcept;
     Float4 preDelayedAndEqualised (int frame) noexcept;
     void feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
                        Float4& networkL, Float4& networkR) noexcept;

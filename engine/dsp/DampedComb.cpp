@@ -6,32 +6,17 @@ Float4 DampedComb::tick (Float4 input) noexcept
         return float4Zero;
 
     LoopRun run = beginRun();
-    const Float4 y = step (run, input);
+    const Float4 y = step (run, input, gain);
     endRun (run);
     return y;
-}
-
-void DampedComb::tickAdding (const Float4* input, Float4* sum, int count, Float4 scale) noexcept
-{
-    if (! hasFrames())
-    {
-        for (int i = 0; i < count; ++i)
-            sum[i] += scale * float4Zero;
-        return;
-    }
-
-    LoopRun run = beginRun();
-    for (int i = 0; i < count; ++i)
-        sum[i] += scale * step (run, input[i]);
-    endRun (run);
 }
 
 void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept
 {
     if (! (first.comb.hasFrames() && second.comb.hasFrames()))
     {
-        first.comb.tickAdding (first.input, first.sum, count, scale);
-        second.comb.tickAdding (second.input, second.sum, count, scale);
+        tickAdding (first, count, scale);
+        tickAdding (second, count, scale);
         return;
     }
 
@@ -39,11 +24,26 @@ void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale)
     LoopRun b = second.comb.beginRun();
     for (int i = 0; i < count; ++i)
     {
-        first.sum[i] += scale * first.comb.step (a, first.input[i]);
-        second.sum[i] += scale * second.comb.step (b, second.input[i]);
+        const Float4 gainA = first.gains != nullptr ? first.gains[i] : first.comb.gain;
+        const Float4 gainB = second.gains != nullptr ? second.gains[i] : second.comb.gain;
+        first.sum[i] += scale * first.comb.step (a, first.input[i], gainA);
+        second.sum[i] += scale * second.comb.step (b, second.input[i], gainB);
     }
     first.comb.endRun (a);
     second.comb.endRun (b);
+}
+
+// One comb on its own; a comb without frames outputs zeros.
+void DampedComb::tickAdding (Run r, int count, Float4 scale) noexcept
+{
+    const bool ticks = r.comb.hasFrames();
+    LoopRun run = r.comb.beginRun();
+    for (int i = 0; i < count; ++i)
+    {
+        const Float4 feedback = r.gains != nullptr ? r.gains[i] : r.comb.gain;
+        r.sum[i] += scale * (ticks ? r.comb.step (run, r.input[i], feedback) : float4Zero);
+    }
+    r.comb.endRun (run);
 }
 
 void DampedComb::clear() noexcept

@@ -9,16 +9,16 @@ class DampedComb : public FractionalDelay
 public:
     Float4 tick (Float4 input) noexcept;
 
-    // count ticks, each output scaled and added to sum[i]: sum[i] += scale * tick (input[i]).
-    void tickAdding (const Float4* input, Float4* sum, int count, Float4 scale) noexcept;
-
-    // tickAdding on two combs at once, their loops side by side: two independent chains of
-    // dependent arithmetic keep the processor busier than one.
+    // count ticks of each of two combs, side by side (two independent chains of dependent
+    // arithmetic keep the processor busier than one), each output scaled and added to the
+    // comb's sum: sum[i] += scale * tick (input[i]). With gains, tick i feeds back by gains[i]
+    // instead of the gain in force (a decay ramp's gain of each frame).
     struct Run
     {
         DampedComb& comb;
         const Float4* input;
         Float4* sum;
+        const Float4* gains = nullptr;
     };
     static void tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept;
 
@@ -78,10 +78,12 @@ protected:
     }
 
 private:
-    Float4 step (LoopRun& run, Float4 input) noexcept
+    Float4 step (LoopRun& run, Float4 input, Float4 feedback) noexcept
     {
         const Float4 y = readLowpassed (run);
-        writeAndAdvance (run, gain * y + gain * input);
+        writeAndAdvance (run, feedback * y + feedback * input);
         return y;
     }
+
+    static void tickAdding (Run r, int count, Float4 scale) noexcept;
 };

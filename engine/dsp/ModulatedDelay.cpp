@@ -8,12 +8,12 @@ Float4 ModulatedDelay::tick (Float4 input) noexcept
         return float4Zero;
 
     LoopRun run = beginRun();
-    const Float4 out = step (run, input);
+    const Float4 out = step (run, input, gain);
     endRun (run);
     return out;
 }
 
-void ModulatedDelay::tickBlock (const Float4* input, Float4* output, int count) noexcept
+void ModulatedDelay::tickBlock (const Float4* input, Float4* output, int count, const Float4* gains) noexcept
 {
     if (! hasFrames())
     {
@@ -23,12 +23,12 @@ void ModulatedDelay::tickBlock (const Float4* input, Float4* output, int count) 
 
     LoopRun run = beginRun();
     for (int i = 0; i < count; ++i)
-        output[i] = step (run, input[i]);
+        output[i] = step (run, input[i], gains != nullptr ? gains[i] : gain);
     endRun (run);
 }
 
 // The output is a second read of the loop, taken before the loop's write.
-inline Float4 ModulatedDelay::step (LoopRun& run, Float4 input) noexcept
+inline Float4 ModulatedDelay::step (LoopRun& run, Float4 input, Float4 feedback) noexcept
 {
     const Float4 loopRead = readLowpassed (run);
 
@@ -39,7 +39,7 @@ inline Float4 ModulatedDelay::step (LoopRun& run, Float4 input) noexcept
     const Float4 older = wrapBelowZero (newer - float4One, lengthF);
     const Float4 out = (float4One - fraction) * gather4 (buffer, newer) + fraction * gather4 (buffer, older);
 
-    writeAndAdvance (run, gain * loopRead + input);
+    writeAndAdvance (run, feedback * loopRead + input);
     return out;
 }
 
