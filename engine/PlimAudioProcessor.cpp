@@ -226,6 +226,7 @@ void PlimAudioProcessor::startStagesAtTheirParameters() noexcept
     writeStageSettings (256);
     masterGain.jumpToTarget();
     reverbReturn.jumpToTarget();
+    reverb.requestSettle();
     masterSection.resetSmoothers();
     masterSection.updateBands();
 }
@@ -580,11 +581,10 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     if (size < pads + 16)
         return;
     const bool enableReverb = readInt32 (bytes + pads + 12) != 0;
+    // The audio thread clears the reverb a slice per block, silent meanwhile, so a restore
+    // during playback never holds it for the whole clear.
     if (enableReverb && ! reverbEnabled.load())
-    {
-        const juce::ScopedLock lock (getCallbackLock());
-        reverb.clear();
-    }
+        reverb.requestClear();
     reverbEnabled.store (enableReverb);
 }
 

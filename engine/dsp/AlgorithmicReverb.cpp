@@ -376,6 +376,7 @@ void AlgorithmicReverb::process (float* const* channels, int n) noexcept
 
     takeUpRequests();
     applyBlockSettings();
+    settleIfRequested();
 
     if (lineClear.isRunning() && ! continueClearing (n))
     {
@@ -456,6 +457,26 @@ void AlgorithmicReverb::takeUpRequests() noexcept
         clearsTaken = clears;
         lineClear.start();
     }
+}
+
+void AlgorithmicReverb::settleIfRequested() noexcept
+{
+    const std::uint32_t settles = requests.settles.load (std::memory_order_relaxed);
+    if (settles == settlesTaken)
+        return;
+
+    settlesTaken = settles;
+    for (LinearSmoother* smoother : { &smoothers.preDelay, &smoothers.decay, &smoothers.damping, &smoothers.spread,
+                                      &smoothers.modRate, &smoothers.modDepth, &smoothers.diffusion,
+                                      &smoothers.erLrMix })
+        smoother->jumpToTarget();
+
+    preDelayLine.jumpToDelay (preDelaySamples (smoothers.preDelay.target));
+    applySpread (smoothers.spread.nextVector());
+    setDecay (smoothers.decay.nextVector());
+    setDamping (smoothers.damping.nextVector());
+    setModRate (smoothers.modRate.nextVector());
+    setModDepth (smoothers.modDepth.nextVector());
 }
 
 void AlgorithmicReverb::applyBlockSettings() noexcept

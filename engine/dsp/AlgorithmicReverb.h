@@ -91,6 +91,11 @@ public:
     void requestClear() noexcept { requests.clears.fetch_add (1, std::memory_order_relaxed); }
     bool isClearing() const noexcept { return lineClear.isRunning(); }
 
+    // Asked for from any thread when a stage is prepared or a state restored: at its next block
+    // the reverb takes up the requested settings and the decay target and starts there, with no
+    // ramp, so a ramp only ever runs between two settings somebody asked for.
+    void requestSettle() noexcept { requests.settles.fetch_add (1, std::memory_order_relaxed); }
+
     // Silence the reverb need not compute: no setting moves, and the reverb is clear or its
     // output has stayed below -120 dB with zero input for as long as a sound takes through all
     // its lines. A block of zero input (every bit zero) then outputs zeros and only moves the
@@ -167,6 +172,8 @@ private:
 
         // Counts requestClear calls; a count not yet taken up starts a clear.
         std::atomic<std::uint32_t> clears { 0 };
+        // Counts requestSettle calls; a count not yet taken up jumps the smoothers.
+        std::atomic<std::uint32_t> settles { 0 };
     };
 
     static_assert (std::atomic<float>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free
@@ -229,6 +236,7 @@ private:
     bool continueClearing (int n) noexcept;
 
     void takeUpRequests() noexcept;
+    void settleIfRequested() noexcept;
     void applyBlockSettings() noexcept;
     FrameMix advanceFrameSettings() noexcept;
     void applyEqRequests() noexcept;
@@ -270,6 +278,7 @@ private:
     bool takenPreEqBypassed = false;
     bool takenPostEqBypassed = false;
     std::uint32_t clearsTaken = 0;
+    std::uint32_t settlesTaken = 0;
     SteppedSettings applied;
 
     // Every line of the reverb; a requested clear runs through it a slice per block.
