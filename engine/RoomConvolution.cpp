@@ -11,10 +11,6 @@ void RoomConvolution::prepare (double sampleRate)
 {
     convolution.prepare ({ sampleRate, (juce::uint32) partitionFrames, 2 });
     zeroSlice.setSize (2, partitionFrames);
-
-    // The convolution keeps past input for the response's length rounded up to whole blocks,
-    // plus the block being filled, an overlap and an output block: four cycles cover them.
-    silentFramesNeeded = convolution.getCurrentIRSize() + 4 * engineCycleFrames;
     prepared = true;
     reset();
 }
@@ -38,7 +34,7 @@ void RoomConvolution::process (float* left, float* right, int numFrames) noexcep
         float* sliceRight = right + start;
 
         if (! isSilent (sliceLeft, sliceRight, length))
-            framesUntilStateIsZero = silentFramesNeeded;
+            framesUntilStateIsZero = silentFramesToForgetInput();
         else if (framesUntilStateIsZero == 0)
         {
             // Silence in, a zero state: the output is the silent input itself.
@@ -51,6 +47,21 @@ void RoomConvolution::process (float* left, float* right, int numFrames) noexcep
         catchUpSkippedFrames();
         convolveSlice (sliceLeft, sliceRight, length);
     }
+}
+
+void RoomConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    auto& block = context.getOutputBlock();
+    jassert (block.getNumChannels() == 2);
+    process (block.getChannelPointer (0), block.getChannelPointer (1), (int) block.getNumSamples());
+}
+
+// The convolution keeps past input for the response's length rounded up to whole blocks, plus
+// the block being filled, an overlap and an output block: four cycles cover them. Asked each
+// time, as a response that arrives late from the loader can be longer.
+int RoomConvolution::silentFramesToForgetInput() const noexcept
+{
+    return convolution.getCurrentIRSize() + 4 * engineCycleFrames;
 }
 
 void RoomConvolution::convolveSlice (float* left, float* right, int numFrames) noexcept

@@ -30,6 +30,12 @@ public:
     // prepare the input passes through unchanged.
     void process (float* left, float* right, int numFrames) noexcept;
 
+    // The same for a two-channel block, as a juce::dsp::Convolution is driven.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    // Frames of the response the room runs on; 0 until it is prepared.
+    int getCurrentIRSize() const { return convolution.getCurrentIRSize(); }
+
     // True while the room's input and state are silent, so that it does no work.
     bool isIdle() const noexcept { return prepared && framesUntilStateIsZero == 0; }
 
@@ -44,9 +50,9 @@ private:
     bool prepared = false;
     juce::AudioBuffer<float> zeroSlice;
     int framesUntilStateIsZero = 0;
-    int silentFramesNeeded = 0;
     int framesSkippedInCycle = 0;
 
+    int silentFramesToForgetInput() const noexcept;
     void convolveSlice (float* left, float* right, int numFrames) noexcept;
     void catchUpSkippedFrames() noexcept;
     static bool isSilent (const float* left, const float* right, int numFrames) noexcept;
