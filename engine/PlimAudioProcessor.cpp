@@ -70,9 +70,7 @@ void PlimAudioProcessor::loadRoomImpulses()
     {
         int size = 0;
         if (const char* data = findEmbeddedResource (roomImpulseResources[k], size))
-            rooms[k].loadImpulseResponse (data, (size_t) size, juce::dsp::Convolution::Stereo::yes,
-                                          juce::dsp::Convolution::Trim::no, 0,
-                                          juce::dsp::Convolution::Normalise::yes);
+            rooms[k].loadImpulseResponse (data, (size_t) size);
     }
 }
 
@@ -122,23 +120,17 @@ void PlimAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
 
     engineSampleRate = engineRate;
     reverb.setSampleRate ((float) engineRate);
-    prepareRooms (engineRate, maximumExpectedSamplesPerBlock);
+    prepareRooms (engineRate);
     sampler.prepare ((float) engineRate);
     masterSection.setSampleRate ((float) engineRate);
     startStagesAtTheirParameters();
 }
 
-// Blocks handed to a convolution never exceed what it was prepared for: longer host blocks
-// are fed to it in pieces.
-void PlimAudioProcessor::prepareRooms (double sampleRate, int maximumBlockSize)
+// The rooms work in their own short partitions, so the host's maximum block size plays no part.
+void PlimAudioProcessor::prepareRooms (double sampleRate)
 {
-    roomBlockLimit = juce::jlimit (1, QVSampler::maxBlockFrames, maximumBlockSize);
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) roomBlockLimit, 2 };
     for (auto& room : rooms)
-    {
-        room.prepare (spec);
-        room.reset();
-    }
+        room.prepare (sampleRate);
 }
 
 void PlimAudioProcessor::releaseResources() {}
@@ -226,6 +218,7 @@ void PlimAudioProcessor::startStagesAtTheirParameters() noexcept
     writeStageSettings (256);
     masterGain.jumpToTarget();
     reverbReturn.jumpToTarget();
+    reverb.requestSettle();
     masterSection.resetSmoothers();
     masterSection.updateBands();
 }
@@ -299,17 +292,9 @@ void PlimAudioProcessor::runRoomStage (int numFrames) noexcept
     float* sendLeft = sampler.roomSendL.get();
     float* sendRight = sampler.roomSendR.get();
 
-    // Before the first prepareToPlay the convolutions cannot run; the dry send still mixes in.
-    if (roomBlockLimit > 0)
-    {
-        auto& room = rooms[(size_t) juce::jlimit (0, (int) rooms.size() - 1, roomIndex.load (std::memory_order_relaxed))];
-        for (int start = 0; start < numFrames; start += roomBlockLimit)
-        {
-            float* channels[] = { sendLeft + start, sendRight + start };
-            juce::dsp::AudioBlock<float> block (channels, 2, (size_t) juce::jmin (roomBlockLimit, numFrames - start));
-            room.process (juce::dsp::ProcessContextReplacing<float> (block));
-        }
-    }
+    // Before the first prepareToPlay the room passes the send through, so it still mixes in.
+    const int selected = juce::jlimit (0, (int) rooms.size() - 1, roomIndex.load (std::memory_order_relaxed));
+    rooms[(size_t) selected].process (sendLeft, sendRight, numFrames);
 
     float* bus = sampler.busBuffers[0].get();
     for (int i = 0; i < numFrames; ++i)
@@ -580,11 +565,10 @@ void PlimAudioProcessor::restoreStoredFields (const juce::uint8* bytes, int size
     if (size < pads + 16)
         return;
     const bool enableReverb = readInt32 (bytes + pads + 12) != 0;
+    // The audio thread clears the reverb a slice per block, silent meanwhile, so a restore
+    // during playback never holds it for the whole clear.
     if (enableReverb && ! reverbEnabled.load())
-    {
-        const juce::ScopedLock lock (getCallbackLock());
-        reverb.clear();
-    }
+        reverb.requestClear();
     reverbEnabled.store (enableReverb);
 }
 

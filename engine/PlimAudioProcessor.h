@@ -2,6 +2,7 @@
 
 #include "engine/LinearSmoother.h"
 #include "engine/ParameterTable.h"
+#include "engine/RoomConvolution.h"
 #include "engine/dsp/AlgorithmicReverb.h"
 #include "engine/dsp/PelkProcessor.h"
 #include "engine/sampler/InstrumentBuilder.h"
@@ -95,7 +96,7 @@ public:
     // apart from the reverb's preset requests, which it hands over through atomics.
     InstrumentBuilder instrumentBuilder { sampler };
     QVSampler sampler; // the editor takes its padTriggered flags with exchange
-    std::array<juce::dsp::Convolution, 5> rooms;
+    std::array<RoomConvolution, 5> rooms;
     AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
     PelkProcessor masterSection { 44100.0f };
 
@@ -118,12 +119,9 @@ private:
     void addHostParameters();
     float parameterValue (int index) noexcept;
     static float masterGainFor (float masterVolume) noexcept;
-    // The longest block the room convolutions were prepared for; 0 until prepareToPlay.
-    int roomBlockLimit = 0;
-
     void loadRoomImpulses();
     void setUpMasterSection();
-    void prepareRooms (double sampleRate, int maximumBlockSize);
+    void prepareRooms (double sampleRate);
     void writeStageSettings (int numSamples) noexcept;
     void startStagesAtTheirParameters() noexcept;
     void writePadSettings() noexcept;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -39,12 +40,6 @@ Float4 longestDelayOf (const FractionalDelay& line) noexcept
     return splat ((float) (line.getLength() - 1));
 }
 
-// The largest delay whose whole part is the line's last frame.
-Float4 longestFractionalDelayOf (const FractionalDelay& line) noexcept
-{
-    return splat (std::nextafter ((float) line.getLength(), 0.0f));
-}
-
 // Flush-to-zero and denormals-are-zero for the scope of a block: a dying tail would otherwise
 // spend its last seconds in slow subnormal arithmetic in every feedback loop.
 class ScopedFlushDenormals
@@ -60,6 +55,21 @@ private:
     static constexpr unsigned flushBits = 0x8040; // FTZ | DAZ
     const unsigned saved = _mm_getcsr();
 };
+
+// Every bit zero: a negative zero counts as input.
+bool isAllZero (const float* const* channels, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t sample;
+            std::memcpy (&sample, channels[c] + i, sizeof sample);
+            bits |= sample;
+        }
+
+    return bits == 0;
+}
 
 void silence (float* const* channels, int n) noexcept
 {
@@ -83,15 +93,17 @@ AlgorithmicReverb::AlgorithmicReverb (float preDelayMs, float decaySeconds, floa
     smoothers.diffusion.jumpTo (1.0f);
     smoothers.erLrMix.jumpTo (0.5f);
 
+    // The recorded EQ state starts as the filters are built (a peak at 1000 Hz, Q 0.1, 0 dB),
+    // so that any first request that differs from the filter reaches it.
     for (int p = 0; p < eqParameterCount; ++p)
     {
         const bool isFrequency = p == preEqFrequency || p == postEqFrequency;
         const bool isQ = p == preEqQ || p == postEqQ;
-        applied.eq[p] = isFrequency ? 1000.0f : (isQ ? 0.1f : 1.0f);
+        applied.eq[p] = isFrequency ? 1000.0f : (isQ ? 0.1f : 0.0f);
     }
 
-    applied.preEqType = SimdBiquad::lowPass;
-    applied.postEqType = SimdBiquad::lowPass;
+    applied.preEqType = SimdBiquad::peak;
+    applied.postEqType = SimdBiquad::peak;
     applied.reverbType = 0;
     taken = applied;
 
@@ -111,6 +123,11 @@ AlgorithmicReverb::AlgorithmicReverb (float preDelayMs, float decaySeconds, floa
     requestReverbType (applied.reverbType);
     requestPreEqBypassed (false);
     requestPostEqBypassed (false);
+
+    for (FractionalDelay* line : std::initializer_list<FractionalDelay*> { &preDelayLine, &earlyLeft, &earlyRight, &diffuser, &outputAllpass })
+        lineClear.addLine (*line);
+
+    forEachLoop ([this] (DampedComb& loop) { lineClear.addLine (loop); });
 }
 
 AlgorithmicReverb::~AlgorithmicReverb()
@@ -169,6 +186,8 @@ void AlgorithmicReverb::setSampleRate (float rate)
     }
 
     outputAllpass.resize (framesFor (rate, allpassLineSeconds));
+    framesBeforeRest = framesFor (rate, preDelayLineSeconds + earlyLineSeconds + 2.0f * allpassLineSeconds
+                                            + combLineSeconds + modulatedLineSeconds);
     outputAllpass.setDelay (outputAllpassSeconds * rate);
     outputAllpass.allpassGain = outputAllpassGains;
 
@@ -185,16 +204,28 @@ void AlgorithmicReverb::setSampleRate (float rate)
 
 void AlgorithmicReverb::clear() noexcept
 {
-    preDelayLine.clear();
-    earlyLeft.clear();
-    earlyRight.clear();
-    diffuser.clear();
-    outputAllpass.clear();
+    lineClear.start();
+    lineClear.advance (std::numeric_limits<long long>::max());
+    silenceFilters();
+    quietFrames = framesBeforeRest;
+}
 
-    forEachLoop ([] (DampedComb& loop) { loop.clear(); });
-
+void AlgorithmicReverb::silenceFilters() noexcept
+{
+    forEachLoop ([] (DampedComb& loop) { loop.lowpassState = float4Zero; });
     preEq.reset();
     postEq.reset();
+}
+
+// While the lines are cleared nothing ticks, so no half-cleared line rings out old content.
+bool AlgorithmicReverb::continueClearing (int n) noexcept
+{
+    if (! lineClear.advance ((long long) n * clearFramesPerFrame))
+        return false;
+
+    silenceFilters();
+    quietFrames = framesBeforeRest;
+    return true;
 }
 
 //==============================================================================
@@ -223,13 +254,13 @@ void AlgorithmicReverb::setReverbType (int type) noexcept
     const ReverbNetwork& network = networks[type];
     const int h = (int) network.earlyEntryCount / 2;
 
-    earlyLeft.tapCount = h;
-    earlyRight.tapCount = h;
+    earlyLeft.setTapCount (h);
+    earlyRight.setTapCount (h);
     for (int i = 0; i < h; ++i)
     {
-        earlyLeft.tapDelays[i] = network.earlyTimes[i];
+        earlyLeft.setTapDelays (i, network.earlyTimes[i]);
         earlyLeft.tapGains[i] = network.earlyGains[i];
-        earlyRight.tapDelays[i] = network.earlyTimes[i];
+        earlyRight.setTapDelays (i, network.earlyTimes[i]);
         earlyRight.tapGains[i] = network.earlyGains[h + i];
     }
 
@@ -239,12 +270,12 @@ void AlgorithmicReverb::setReverbType (int type) noexcept
     diffuser.allpassGain = network.diffuserGains;
 
     // A comb lane reaching past its line (type 0's longest lane at 48 kHz and above) is
-    // shortened to the longest delay the line reads correctly, by at most about 0.006 ms.
+    // shortened by setDelay to the longest delay the line reads correctly, by at most about 0.006 ms.
     combPairCount = network.combCount / 2;
     for (unsigned i = 0; i < combPairCount; ++i)
     {
-        combsLeft[i].setDelay (min4 (network.combTimes[i], longestFractionalDelayOf (combsLeft[i])));
-        combsRight[i].setDelay (min4 (network.combTimes[combPairCount + i], longestFractionalDelayOf (combsRight[i])));
+        combsLeft[i].setDelay (network.combTimes[i]);
+        combsRight[i].setDelay (network.combTimes[combPairCount + i]);
     }
 
     combGain = network.combGain;
@@ -311,16 +342,9 @@ void AlgorithmicReverb::setModRate (Float4 hz) noexcept
 
 void AlgorithmicReverb::setModDepth (Float4 amount) noexcept
 {
-    // The modulated read must stay inside the line: trunc(delay) + depth below length - 1.
-    const auto setDepth = [] (ModulatedDelay& line, Float4 depth)
-    {
-        const Float4 deepest = longestDelayOf (line) - float4One - trunc4 (line.getDelay());
-        line.depth = max4 (min4 (depth, deepest), splat (-0.5f));
-    };
-
     const Float4 d = amount * splat (sampleRate * modDepthSeconds);
-    setDepth (modulatedLeft, d + modDepthOffsetsLeft);
-    setDepth (modulatedRight, d + modDepthOffsetsRight);
+    modulatedLeft.setDepth (d + modDepthOffsetsLeft);
+    modulatedRight.setDepth (d + modDepthOffsetsRight);
 }
 
 void AlgorithmicReverb::refreshSettings() noexcept
@@ -352,12 +376,63 @@ void AlgorithmicReverb::process (float* const* channels, int n) noexcept
 
     takeUpRequests();
     applyBlockSettings();
+    settleIfRequested();
 
+    if (lineClear.isRunning() && ! continueClearing (n))
+    {
+        silence (channels, n);
+        return;
+    }
+
+    if (isResting() && isAllZero (channels, n))
+    {
+        rest (channels, n);
+        return;
+    }
+
+    const bool inputIsSilent = isAllZero (channels, n);
     for (int start = 0; start < n; start += maxChunkFrames)
     {
         float* const chunk[2] = { channels[0] + start, channels[1] + start };
         processFrames (chunk, std::min (n - start, maxChunkFrames));
     }
+
+    trackSilence (inputIsSilent, channels, n);
+}
+
+bool AlgorithmicReverb::nothingMoves() const noexcept
+{
+    const Smoothers& s = smoothers;
+    for (const LinearSmoother* smoother : { &s.preDelay, &s.decay, &s.damping, &s.spread, &s.modRate, &s.modDepth, &s.diffusion, &s.erLrMix })
+        if (smoother->isRamping())
+            return false;
+
+    for (int p = 0; p < eqParameterCount; ++p)
+        if (! (taken.eq[p] == applied.eq[p]))
+            return false;
+
+    return ! preDelayLine.isFading() && preEq.isSettled() && postEq.isSettled();
+}
+
+// With every line clear, running the block would write zeros and leave the state as it is,
+// but for the LFOs, which move on.
+void AlgorithmicReverb::rest (float* const* channels, int n) noexcept
+{
+    silence (channels, n);
+    modulatedLeft.lfo.skip (n);
+    modulatedRight.lfo.skip (n);
+}
+
+void AlgorithmicReverb::trackSilence (bool inputWasSilent, const float* const* channels, int n) noexcept
+{
+    constexpr float quietest = 1.0e-6f; // -120 dB
+
+    bool quiet = inputWasSilent;
+    for (int c = 0; c < 2 && quiet; ++c)
+        for (int i = 0; i < n; ++i)
+            quiet = quiet && std::abs (channels[c][i]) < quietest;
+
+    quietFrames = quiet ? (int) std::min<long long> ((long long) quietFrames + n, framesBeforeRest) : 0;
 }
 
 void AlgorithmicReverb::takeUpRequests() noexcept
@@ -375,6 +450,33 @@ void AlgorithmicReverb::takeUpRequests() noexcept
     taken = getRequestedSettings();
     takenPreEqBypassed = load (requests.preEqBypassed);
     takenPostEqBypassed = load (requests.postEqBypassed);
+
+    const std::uint32_t clears = load (requests.clears);
+    if (clears != clearsTaken)
+    {
+        clearsTaken = clears;
+        lineClear.start();
+    }
+}
+
+void AlgorithmicReverb::settleIfRequested() noexcept
+{
+    const std::uint32_t settles = requests.settles.load (std::memory_order_relaxed);
+    if (settles == settlesTaken)
+        return;
+
+    settlesTaken = settles;
+    for (LinearSmoother* smoother : { &smoothers.preDelay, &smoothers.decay, &smoothers.damping, &smoothers.spread,
+                                      &smoothers.modRate, &smoothers.modDepth, &smoothers.diffusion,
+                                      &smoothers.erLrMix })
+        smoother->jumpToTarget();
+
+    preDelayLine.jumpToDelay (preDelaySamples (smoothers.preDelay.target));
+    applySpread (smoothers.spread.nextVector());
+    setDecay (smoothers.decay.nextVector());
+    setDamping (smoothers.damping.nextVector());
+    setModRate (smoothers.modRate.nextVector());
+    setModDepth (smoothers.modDepth.nextVector());
 }
 
 void AlgorithmicReverb::applyBlockSettings() noexcept
@@ -468,22 +570,42 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     // Copied first so that each output sample can overwrite its channels.
     interleaveSplat (channels, 2, n, inputBuffer);
 
-    for (int i = 0; i < n; ++i)
+    for (int first = 0; first < n; first += sliceFrames)
+    {
+        const int count = std::min (sliceFrames, n - first);
+        if (lateNetworksStandStill())
+            processSlice (channels, first, count);
+        else
+            processFrameByFrame (channels, first, count);
+    }
+}
+
+// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of
+// it. A decay ramp moves only the loops' feedback gains, which a slice takes frame by frame.
+bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
+{
+    return ! (smoothers.damping.isRamping() || smoothers.modRate.isRamping() || smoothers.modDepth.isRamping());
+}
+
+void AlgorithmicReverb::keepLoopGains (int frame) noexcept
+{
+    int loop = 0;
+    forEachLoop ([this, frame, &loop] (DampedComb& l) { scratch.loopGains[loop++][frame] = l.gain; });
+}
+
+void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
+{
+    for (int i = first; i < first + count; ++i)
     {
         const FrameMix mix = advanceFrameSettings();
-
-        const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * i], inputBuffer[2 * i + 1]));
-        const Float4 equalised = preEq.tick (predelayed);
-        const Float4 xL = splatLane0 (equalised);
-        const Float4 xR = splatLane2 (equalised);
-
+        const Float4 direct = preDelayedAndEqualised (i);
+        const Float4 xL = splatLane0 (direct);
+        const Float4 xR = splatLane2 (direct);
         const Float4 eL = earlyLeft.tick (xL);
         const Float4 eR = earlyRight.tick (xR);
-        const Float4 diffused = diffuser.tick (joinStereo (eL, eR));
 
-        const Float4 direct = float4One - mix.diffusion;
-        const Float4 nL = xL * direct + splatLane0 (diffused) * mix.diffusion;
-        const Float4 nR = xR * direct + splatLane2 (diffused) * mix.diffusion;
+        Float4 nL, nR;
+        feedNetworks (xL, xR, eL, eR, mix.diffusion, nL, nR);
 
         Float4 accL = float4Zero;
         Float4 accR = float4Zero;
@@ -495,20 +617,104 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
 
         const Float4 mL = modulatedLeft.tick (nL);
         const Float4 mR = modulatedRight.tick (nR);
-        const Float4 lateL = sumLanes (combGain * mL * alternatingSigns + accL);
-        const Float4 lateR = sumLanes (combGain * mR * alternatingSigns + accR);
-
-        const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
-        Float4 postL = splatLane0 (late);
-        Float4 postR = splatLane2 (late);
-        postEq.tick (postL, postR);
-
-        const Float4 earlyShare = float4One - mix.erLrMix;
-        const Float4 wetL = (eL * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
-        const Float4 wetR = (eR * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
-        const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
-
-        channels[0][i] = lane0 (wetL * mix.spread + mono);
-        channels[1][i] = lane0 (wetR * mix.spread + mono);
+        writeOutput (channels, i, eL, eR, mix, accL, accR, mL, mR);
     }
+}
+
+// The same sums as frame by frame: each frame's comb outputs are added in comb order, and
+// scaling by combGain and then by a sign equals scaling by the signed combGain.
+void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
+{
+    const bool decayMoves = runEarlyStages (first, count);
+
+    for (int k = 0; k < count; ++k)
+    {
+        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.earlyLeft[k], scratch.earlyRight[k],
+                      scratch.mix[k].diffusion, scratch.networkLeft[k], scratch.networkRight[k]);
+        scratch.combSumLeft[k] = float4Zero;
+        scratch.combSumRight[k] = float4Zero;
+    }
+
+    const auto gainsOf = [this, decayMoves] (int loop) { return decayMoves ? scratch.loopGains[loop] : nullptr; };
+    const Float4 signedCombGain = combGain * alternatingSigns;
+    for (unsigned j = 0; j < combPairCount; ++j)
+        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, gainsOf ((int) (2 * j)) },
+                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, gainsOf ((int) (2 * j + 1)) },
+                                    count, signedCombGain);
+
+    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, gainsOf (2 * combsPerSide));
+    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, gainsOf (2 * combsPerSide + 1));
+
+    for (int k = 0; k < count; ++k)
+        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.combSumLeft[k],
+                     scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+}
+
+// A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
+// with each frame's settings; otherwise each early line runs over the slice on its own. Returns
+// whether a decay ramp moved the loops' gains, which are then kept for each frame.
+bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
+{
+    const bool tapGainsMove = smoothers.spread.isRamping();
+    const bool decayMoves = smoothers.decay.isRamping();
+
+    for (int k = 0; k < count; ++k)
+    {
+        scratch.mix[k] = advanceFrameSettings();
+        if (decayMoves)
+            keepLoopGains (k);
+
+        const Float4 direct = preDelayedAndEqualised (first + k);
+        scratch.directLeft[k] = splatLane0 (direct);
+        scratch.directRight[k] = splatLane2 (direct);
+
+        if (tapGainsMove)
+        {
+            scratch.earlyLeft[k] = earlyLeft.tick (scratch.directLeft[k]);
+            scratch.earlyRight[k] = earlyRight.tick (scratch.directRight[k]);
+        }
+    }
+
+    if (! tapGainsMove)
+    {
+        earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
+        earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
+    }
+
+    return decayMoves;
+}
+
+Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept
+{
+    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
+    return preEq.tick (predelayed);
+}
+
+void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+                                      Float4& networkL, Float4& networkR) noexcept
+{
+    const Float4 diffused = diffuser.tick (joinStereo (earlyL, earlyR));
+    const Float4 direct = float4One - diffusion;
+    networkL = directL * direct + splatLane0 (diffused) * diffusion;
+    networkR = directR * direct + splatLane2 (diffused) * diffusion;
+}
+
+void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
+                                     Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept
+{
+    const Float4 lateL = sumLanes (combGain * modulatedL * alternatingSigns + combSumLeft);
+    const Float4 lateR = sumLanes (combGain * modulatedR * alternatingSigns + combSumRight);
+
+    const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
+    Float4 postL = splatLane0 (late);
+    Float4 postR = splatLane2 (late);
+    postEq.tick (postL, postR);
+
+    const Float4 earlyShare = float4One - mix.erLrMix;
+    const Float4 wetL = (earlyL * float4Point707 * earlyShare + postL * mix.erLrMix) * 1.1f;
+    const Float4 wetR = (earlyR * float4Point707 * earlyShare + postR * mix.erLrMix) * 1.1f;
+    const Float4 mono = monoSum (wetL, wetR) * (float4One - mix.spread);
+
+    channels[0][frame] = lane0 (wetL * mix.spread + mono);
+    channels[1][frame] = lane0 (wetR * mix.spread + mono);
 }

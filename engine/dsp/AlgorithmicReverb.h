@@ -8,6 +8,7 @@
 #include "engine/dsp/MultiTapDelay.h"
 #include "engine/dsp/ReverbNetwork.h"
 #include "engine/dsp/SimdBiquad.h"
+#include "engine/dsp/SlicedLineClear.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +21,8 @@
 //
 // Threads: setSampleRate, clear and process belong to the audio side (process on the audio
 // thread; setSampleRate and clear only while no process runs). The request functions may be
-// called from any thread: each stores its value in an atomic, and process takes the values up
-// at the start of its next block. setDecayTarget is called on the audio thread (or before the
+// called from any thread (requestClear too): each stores its value in an atomic, and process
+// takes the values up at the start of its next block. setDecayTarget is called on the audio thread (or before the
 // first block).
 class alignas (16) AlgorithmicReverb
 {
@@ -30,6 +31,10 @@ public:
 
     // Frames of input buffer; process splits longer blocks.
     static constexpr int maxChunkFrames = 131072;
+
+    // Line frames a requested clear zeroes per frame of audio processed: about 2 % of a block's
+    // duration at 192 kHz, and the whole reverb cleared in about 57 ms of audio at any rate.
+    static constexpr int clearFramesPerFrame = 64;
 
     // The stepped EQ values, pre-EQ then post-EQ.
     enum EqParameter
@@ -79,6 +84,23 @@ public:
     // Silences every line and filter; settings, loaded type and LFO phases stay. On the audio
     // thread, or while no process runs.
     void clear() noexcept;
+
+    // The same silence, asked for from any thread without waiting: process takes the request up
+    // at its next block and clears the lines a slice per block, outputting silence until the
+    // whole reverb is clear.
+    void requestClear() noexcept { requests.clears.fetch_add (1, std::memory_order_relaxed); }
+    bool isClearing() const noexcept { return lineClear.isRunning(); }
+
+    // Asked for from any thread when a stage is prepared or a state restored: at its next block
+    // the reverb takes up the requested settings and the decay target and starts there, with no
+    // ramp, so a ramp only ever runs between two settings somebody asked for.
+    void requestSettle() noexcept { requests.settles.fetch_add (1, std::memory_order_relaxed); }
+
+    // Silence the reverb need not compute: no setting moves, and the reverb is clear or its
+    // output has stayed below -120 dB with zero input for as long as a sound takes through all
+    // its lines. A block of zero input (every bit zero) then outputs zeros and only moves the
+    // LFOs on; the next input is processed as usual.
+    bool isResting() const noexcept { return quietFrames >= framesBeforeRest && nothingMoves(); }
 
     // In place on channels[0] (left) and channels[1] (right), n frames, fully wet. Audio thread.
     void process (float* const* channels, int n) noexcept;
@@ -147,16 +169,40 @@ private:
         std::atomic<float> eq[eqParameterCount];
         std::atomic<std::int32_t> preEqType, postEqType, reverbType;
         std::atomic<bool> preEqBypassed, postEqBypassed;
+
+        // Counts requestClear calls; a count not yet taken up starts a clear.
+        std::atomic<std::uint32_t> clears { 0 };
+        // Counts requestSettle calls; a count not yet taken up jumps the smoothers.
+        std::atomic<std::uint32_t> settles { 0 };
     };
 
     static_assert (std::atomic<float>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free
-                       && std::atomic<bool>::is_always_lock_free,
+                       && std::atomic<bool>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free,
                    "the audio thread must never wait for a preset write");
 
     // Per-sample mix values of one frame.
     struct FrameMix
     {
         Float4 spread, erLrMix, diffusion;
+    };
+
+    // Frames of a slice run stage by stage while the late networks' settings stand still.
+    static constexpr int sliceFrames = 128;
+
+    // Each stage's signals for a slice of frames: a line runs over a whole slice at a time
+    // (its state in registers, its memory read in few streams), one after another.
+    struct SliceScratch
+    {
+        FrameMix mix[sliceFrames];
+        Float4 directLeft[sliceFrames], directRight[sliceFrames];
+        Float4 earlyLeft[sliceFrames], earlyRight[sliceFrames];
+        Float4 networkLeft[sliceFrames], networkRight[sliceFrames];
+        Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
+        Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
+
+        // While the decay ramps: each damped loop's feedback gain of each frame, in the order
+        // of forEachLoop.
+        Float4 loopGains[2 * combsPerSide + 2][sliceFrames];
     };
 
     template <typename T>
@@ -183,12 +229,29 @@ private:
     void refreshSettings() noexcept;
     Float4 preDelaySamples (float ms) const noexcept;
 
+    void silenceFilters() noexcept;
+    bool nothingMoves() const noexcept;
+    void rest (float* const* channels, int n) noexcept;
+    void trackSilence (bool inputWasSilent, const float* const* channels, int n) noexcept;
+    bool continueClearing (int n) noexcept;
+
     void takeUpRequests() noexcept;
+    void settleIfRequested() noexcept;
     void applyBlockSettings() noexcept;
     FrameMix advanceFrameSettings() noexcept;
     void applyEqRequests() noexcept;
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
+    bool lateNetworksStandStill() const noexcept;
+    void keepLoopGains (int frame) noexcept;
+    void processFrameByFrame (float* const* channels, int first, int count) noexcept;
+    void processSlice (float* const* channels, int first, int count) noexcept;
+    bool runEarlyStages (int first, int count) noexcept;
+    Float4 preDelayedAndEqualised (int frame) noexcept;
+    void feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+                       Float4& networkL, Float4& networkR) noexcept;
+    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
+                      Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept;
 
     float sampleRate = 0.0f;
     Float4 sampleRateVector {};
@@ -214,10 +277,22 @@ private:
     SteppedSettings taken;
     bool takenPreEqBypassed = false;
     bool takenPostEqBypassed = false;
+    std::uint32_t clearsTaken = 0;
+    std::uint32_t settlesTaken = 0;
     SteppedSettings applied;
+
+    // Every line of the reverb; a requested clear runs through it a slice per block.
+    SlicedLineClear lineClear;
+
+    // Frames of zero input with the output below -120 dB, counted up to framesBeforeRest, the
+    // frames a sound takes through every line. A clear sets it there at once.
+    int quietFrames = 0;
+    int framesBeforeRest = 0;
 
     // Two splats per frame: capacity maxChunkFrames frames.
     Float4* inputBuffer = nullptr;
+
+    SliceScratch scratch;
 
     Float4 combGain {};
 

@@ -19,11 +19,28 @@ Float4 CrossfadeDelay::tick (Float4 input) noexcept
     }
     else
     {
-        output = readBothSlots (input);
+        output = readActiveSlot (input);
     }
 
     write (input);
     return output;
+}
+
+// The weights stand at exactly 1 and 0 here, so the sum of both slots is the active one's read.
+Float4 CrossfadeDelay::readActiveSlot (Float4 input) noexcept
+{
+    if (! activeReadIsPlaced())
+    {
+        setDelay (slotDelay[activeSlot]);
+        activeReadPlaced = true;
+        placedAtRewind = getRewindCount();
+    }
+
+    const Float4 newer = selectLess (gather4 (buffer, readPos), delay, float4One, input);
+    const Float4 read = oneMinusFrac * newer + frac * previous;
+    previous = newer;
+    advanceRead();
+    return read * slotWeight[activeSlot];
 }
 
 Float4 CrossfadeDelay::readBothSlots (Float4 input) noexcept
@@ -34,6 +51,7 @@ Float4 CrossfadeDelay::readBothSlots (Float4 input) noexcept
 
 Float4 CrossfadeDelay::readSlot (int slot, Float4 input) noexcept
 {
+    activeReadPlaced = false;
     setDelay (slotDelay[slot]);
 
     // Below one sample the newer frame of the pair is the input not yet written, not the frame
@@ -49,6 +67,7 @@ void CrossfadeDelay::crossfadeTo (Float4 d) noexcept
     slotDelay[activeSlot] = d;
     slotWeight[activeSlot] = float4Zero;
     fadeRemaining = fadeLength;
+    activeReadPlaced = false;
 }
 
 void CrossfadeDelay::jumpToDelay (Float4 d) noexcept
@@ -58,4 +77,5 @@ void CrossfadeDelay::jumpToDelay (Float4 d) noexcept
     slotWeight[activeSlot] = float4One;
     slotDelay[1 - activeSlot] = d;
     slotWeight[1 - activeSlot] = float4Zero;
+    activeReadPlaced = false;
 }

@@ -5,7 +5,8 @@
 // A line read through two slots whose weights cross-fade, so that a delay change is heard as a
 // 4096-sample linear fade instead of a jump: the reverb's pre-delay. A slot lane whose delay is
 // below one sample interpolates towards the current input, so a delay of 0 passes the input
-// through while fading as well as once settled.
+// through while fading as well as once settled. Outside a fade the old slot weighs exactly 0, so
+// only the newest slot is read, its read carried from tick to tick.
 class CrossfadeDelay : public FractionalDelay
 {
 public:
@@ -31,6 +32,8 @@ public:
 private:
     Float4 readSlot (int slot, Float4 input) noexcept;
     Float4 readBothSlots (Float4 input) noexcept;
+    Float4 readActiveSlot (Float4 input) noexcept;
+    bool activeReadIsPlaced() const noexcept { return activeReadPlaced && placedAtRewind == getRewindCount(); }
 
     Float4 output {};
     Float4 slotDelay[2] {};
@@ -38,4 +41,8 @@ private:
     int activeSlot = 0;
     int fadeRemaining = 0;
     bool zeroDelay = false;
+
+    // The line's read fields hold the active slot's read, placed after the line's rewind count.
+    bool activeReadPlaced = false;
+    unsigned placedAtRewind = 0;
 };

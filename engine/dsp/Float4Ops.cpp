@@ -59,8 +59,8 @@ void spreadToLayout (const Float4* source, Float4* destination, int layoutCode) 
     switch (layoutCode)
     {
         case 0:
-            // One channel: both sides folded in, so the right input is not lost.
-            destination[0] = monoSum (left, right);
+            // One channel: the left input at -3 dB; the right input is not read.
+            destination[0] = left * float4Point707;
             break;
 
         case 1:

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/Float4Ops.h"
 
+#include <limits>
+
 // A ring of Float4 frames read at a fractional delay per lane, by linear interpolation between
 // the frame at readPos and the one before it. Every block built on it reads before it writes
 // the current input, so a lane whose whole delay is D >= 1 reads the input of D ticks ago.
@@ -20,7 +22,14 @@ public:
     void resize (int numFrames);
     void clear() noexcept;
 
-    // Negative lanes become 0. Places readPos and previous for the current writeIndex.
+    // A clear in parts: zeroFrames silences frames [first, first + count) of a line that has
+    // frames, and rewind then puts both positions back to the start and applies the delay again.
+    void zeroFrames (int first, int count) noexcept;
+    void rewind() noexcept;
+
+    // Keeps each lane inside the line: negative and NaN lanes become 0, and once the line has
+    // frames a lane is at most the largest delay whose whole part is the last frame, the
+    // longest one read correctly. Places readPos and previous for the current writeIndex.
     void setDelay (Float4 d) noexcept;
 
     bool hasFrames() const noexcept { return buffer != nullptr; }
@@ -30,6 +39,10 @@ public:
     Float4 getReadPosition() const noexcept { return readPos; }
     Float4 getFrac() const noexcept { return frac; }
     Float4 getFrame (int index) const noexcept { return buffer[index]; }
+
+    // Counts the times the positions went back to the start (each clear and resize), so that a
+    // block keeping reads of its own can tell when to place them again.
+    unsigned getRewindCount() const noexcept { return rewindCount; }
 
     // The interpolated read at the delay set last.
     Float4 readInterpolated() const noexcept
@@ -63,20 +76,19 @@ protected:
     Float4* buffer = nullptr;
     int length = 0;
     Float4 lengthF {};
+    Float4 longestDelay { splat (std::numeric_limits<float>::infinity()) };
     int writeIndex = 0;
     Float4 readPos {};
     Float4 previous {};
     Float4 delay {};
     Float4 frac {};
     Float4 oneMinusFrac {};
-
-private:
-    void zeroFramesAndApplyDelay() noexcept;
+    unsigned rewindCount = 0;
 };
 
 inline void FractionalDelay::setDelay (Float4 d) noexcept
 {
-    delay = selectLessEqual (d, d, float4Zero, float4Zero);
+    delay = min4 (max4 (d, float4Zero), longestDelay);
     const Float4 whole = trunc4 (delay);
     readPos = wrapBelowZero (splat ((float) writeIndex) - whole, lengthF);
 

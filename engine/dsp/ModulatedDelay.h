@@ -11,8 +11,20 @@ class ModulatedDelay : public DampedComb
 public:
     Float4 tick (Float4 input) noexcept;
 
+    // count ticks: output[i] = tick (input[i]). With gains, tick i feeds back by gains[i]
+    // instead of the gain in force (a decay ramp's gain of each frame).
+    void tickBlock (const Float4* input, Float4* output, int count, const Float4* gains = nullptr) noexcept;
+
+    // Largest extra delay of the output read per lane, in samples. Kept where the modulated
+    // read stays inside the line, trunc(delay) + depth below length - 1, and above -0.5, so
+    // call it after resize and setDelay.
+    void setDepth (Float4 samples) noexcept;
+    Float4 getDepth() const noexcept { return depth; }
+
     SineLfo lfo;
 
-    // Largest extra delay of the output read per lane, in samples; written by the owner.
+private:
+    Float4 step (LoopRun& run, Float4 input, Float4 feedback) noexcept;
+
     Float4 depth {};
 };

@@ -3,7 +3,9 @@
 #include "engine/dsp/FractionalDelay.h"
 
 // Up to five entries of four lane taps each (20 taps), read from one line and summed into a
-// mono output: the reverb's early reflections. The owner writes the tap tables directly.
+// mono output: the reverb's early reflections. Each entry's read advances by one frame per tick
+// and carries the frame it read as the older frame of its next read, so a tick gathers once per
+// entry; the reads are placed again whenever the taps or the line's positions change.
 class MultiTapDelay : public FractionalDelay
 {
 public:
@@ -12,8 +14,33 @@ public:
     // The sum of every tap, the same in all four lanes.
     Float4 tick (Float4 input) noexcept;
 
-    Float4 accumulator {};
-    Float4 tapDelays[maxTapEntries] {};
+    // count ticks: output[i] = tick (input[i]).
+    void tickBlock (const Float4* input, Float4* output, int count) noexcept;
+
+    // Entries in use, 0 to maxTapEntries.
+    void setTapCount (int count) noexcept;
+    int getTapCount() const noexcept { return tapCount; }
+
+    // The delays of one entry's four lane taps, in samples; kept inside the line as setDelay does.
+    void setTapDelays (int entry, Float4 delays) noexcept;
+    Float4 getTapDelays (int entry) const noexcept { return tapDelays[entry]; }
+
+    // Linear gains of each entry's lane taps; written by the owner.
     Float4 tapGains[maxTapEntries] {};
+
+private:
+    // One entry's read: the line's read fields for that entry's delays.
+    struct TapRead
+    {
+        Float4 readPos {}, previous {}, delay {}, frac {}, oneMinusFrac {};
+    };
+
+    bool readsArePlaced() const noexcept { return placedAtRewind == getRewindCount() && placedForTaps; }
+    void placeReads() noexcept;
+
+    Float4 tapDelays[maxTapEntries] {};
     int tapCount = 0;
+    TapRead reads[maxTapEntries];
+    unsigned placedAtRewind = 0;
+    bool placedForTaps = false;
 };

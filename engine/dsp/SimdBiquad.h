@@ -62,6 +62,9 @@ public:
     void setBypassed (bool shouldBeBypassed) noexcept;
     bool isBypassed() const noexcept { return bypassed; }
 
+    // No ramp runs and the selected type is in force: a tick changes only the state.
+    bool isSettled() const noexcept { return ! needsUpdate(); }
+
     // Silences the state and brings every ramp to rest on its target, with the design there.
     void reset() noexcept;
 

@@ -20,16 +20,8 @@ SineLfo::~SineLfo()
     freeAligned (table);
 }
 
-Float4 SineLfo::tick() noexcept
+void SineLfo::skip (int ticks) noexcept
 {
-    if (table == nullptr)
-        return float4Half;
-
-    const Float4 truncated = trunc4 (phase);
-    const Float4 i0 = selectLessEqual (truncated, truncated, float4Zero, float4Zero);
-    const Float4 f = phase - i0;
-    const Float4 i1 = wrapAtLength (i0 + float4One, tableLength);
-    const Float4 out = (float4One - f) * gather4 (table, i0) + f * gather4 (table, i1);
-    phase = wrapAtLength (phase + increment, tableLength);
-    return out;
+    for (int t = 0; t < ticks; ++t)
+        advancePhase();
 }

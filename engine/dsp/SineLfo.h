@@ -16,7 +16,23 @@ public:
     SineLfo (const SineLfo&) = delete;
     SineLfo& operator= (const SineLfo&) = delete;
 
-    Float4 tick() noexcept;
+    // Inline: the modulated delays call it on every tick.
+    Float4 tick() noexcept
+    {
+        if (table == nullptr)
+            return float4Half;
+
+        const Float4 truncated = trunc4 (phase);
+        const Float4 i0 = selectLessEqual (truncated, truncated, float4Zero, float4Zero);
+        const Float4 f = phase - i0;
+        const Float4 i1 = wrapAtLength (i0 + float4One, tableLength);
+        const Float4 out = (float4One - f) * gather4 (table, i0) + f * gather4 (table, i1);
+        advancePhase();
+        return out;
+    }
+
+    // The phase that many ticks later, moved exactly as the ticks would move it.
+    void skip (int ticks) noexcept;
 
     bool hasTable() const noexcept { return table != nullptr; }
 
@@ -29,5 +45,7 @@ public:
     Float4 tableLength { splat ((float) tableSize) };
 
 private:
+    void advancePhase() noexcept { phase = wrapAtLength (phase + increment, tableLength); }
+
     Float4* table = nullptr;
 };

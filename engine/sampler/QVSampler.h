@@ -64,6 +64,9 @@ public:
     // Host thread.
     void prepare (float newSampleRate) noexcept;
     const std::uint8_t* getPadState (std::int32_t& size) noexcept;
+    // Reads a 4,608-byte PadSettings block. A value no row can mean is mended: a non-finite
+    // one takes its row's default, a finite one is held inside the row's range; values inside
+    // it are kept exactly.
     std::int32_t setPadState (const void* data) noexcept;
     void resetPadSettings() noexcept;
 

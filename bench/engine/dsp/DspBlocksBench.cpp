@@ -45,10 +45,10 @@ void BM_MultiTapDelayFiveEntries (benchmark::State& state)
 {
     MultiTapDelay taps;
     taps.resize (3528);
-    taps.tapCount = MultiTapDelay::maxTapEntries;
+    taps.setTapCount (MultiTapDelay::maxTapEntries);
     for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
     {
-        taps.tapDelays[e] = make4 (100.5f, 700.25f, 1500.0f, 3000.75f) + (float) (e * 50);
+        taps.setTapDelays (e, make4 (100.5f, 700.25f, 1500.0f, 3000.75f) + (float) (e * 50));
         taps.tapGains[e] = splat (0.3f);
     }
 
@@ -114,7 +114,7 @@ void BM_ModulatedDelay (benchmark::State& state)
 {
     ModulatedDelay line;
     prepareLoop (line, 22050, make4 (1031.2f, 997.4f, 1100.9f, 1010.0f));
-    line.depth = splat (160.0f);
+    line.setDepth (splat (160.0f));
     line.lfo.increment = make4 (0.3f, 0.31f, 0.32f, 0.33f);
     tickEveryIteration (state, line);
 }

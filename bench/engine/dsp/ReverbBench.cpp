@@ -6,11 +6,22 @@
 #include <memory>
 #include <vector>
 
-// Cost of the reverb per stereo frame, for each type, in blocks of 256 frames at 44.1 kHz:
-// settled, and with every setting ramping all the time.
+// Cost of the reverb for each type, in blocks of 256 frames at 44.1 kHz: settled; with Reverb
+// Decay automated (a new decay target every block, as a host's automation curve gives); with
+// every setting ramping all the time; and idle (silence in, the tail died away). per_frame is the cost of one stereo frame, x_real_time the
+// audio time over the processing time.
 namespace
 {
+constexpr float rate = 44100.0f;
 constexpr int blockFrames = 256;
+
+enum class Motion
+{
+    settled,
+    decayAutomated,
+    everySetting,
+    idle
+};
 
 std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type)
 {
@@ -19,7 +30,7 @@ std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type)
     reverb->requestDamping (15360.0f);
     reverb->requestPreEqType (3);
     reverb->requestPostEqType (3);
-    reverb->setSampleRate (44100.0f);
+    reverb->setSampleRate (rate);
     reverb->setDecayTarget (2.0f);
 
     std::vector<float> silence (8192, 0.0f);
@@ -43,7 +54,7 @@ void requestNextSettings (AlgorithmicReverb& reverb, bool high)
     reverb.setDecayTarget (high ? 2.5f : 1.5f);
 }
 
-void runBlocks (benchmark::State& state, bool ramping)
+void runBlocks (benchmark::State& state, Motion motion)
 {
     auto reverb = makeSettledReverb ((int) state.range (0));
 
@@ -51,18 +62,23 @@ void runBlocks (benchmark::State& state, bool ramping)
     float* channels[2] = { left.data(), right.data() };
     bool high = false;
     float phase = 0.0f;
+    float decay = 2.0f;
 
     for (auto _ : state)
     {
         // The reverb replaces its input, so a fresh input goes in every block.
         for (int i = 0; i < blockFrames; ++i, phase += 0.05f)
         {
-            left[(size_t) i] = 0.1f * std::sin (phase);
-            right[(size_t) i] = 0.1f * std::cos (phase);
+            left[(size_t) i] = motion == Motion::idle ? 0.0f : 0.1f * std::sin (phase);
+            right[(size_t) i] = motion == Motion::idle ? 0.0f : 0.1f * std::cos (phase);
         }
 
-        if (ramping)
+        if (motion == Motion::everySetting)
             requestNextSettings (*reverb, high = ! high);
+
+        // A slow sweep between 1 and 3 seconds, a little further every block.
+        if (motion == Motion::decayAutomated)
+            reverb->setDecayTarget (decay = decay > 3.0f ? 1.0f : decay + 0.001f);
 
         reverb->process (channels, blockFrames);
         benchmark::DoNotOptimize (left.data());
@@ -72,18 +88,32 @@ void runBlocks (benchmark::State& state, bool ramping)
     const auto frames = (double) state.iterations() * blockFrames;
     state.SetItemsProcessed ((int64_t) frames);
     state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_real_time"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
 void BM_ReverbSettled (benchmark::State& state)
 {
-    runBlocks (state, false);
+    runBlocks (state, Motion::settled);
+}
+
+void BM_ReverbDecayAutomated (benchmark::State& state)
+{
+    runBlocks (state, Motion::decayAutomated);
 }
 
 void BM_ReverbRamping (benchmark::State& state)
 {
-    runBlocks (state, true);
+    runBlocks (state, Motion::everySetting);
+}
+
+// No notes: silence in, after the tail has died away.
+void BM_ReverbIdle (benchmark::State& state)
+{
+    runBlocks (state, Motion::idle);
 }
 } // namespace
 
 BENCHMARK (BM_ReverbSettled)->ArgName ("type")->DenseRange (0, 2);
+BENCHMARK (BM_ReverbDecayAutomated)->ArgName ("type")->DenseRange (0, 2);
 BENCHMARK (BM_ReverbRamping)->ArgName ("type")->DenseRange (0, 2);
+BENCHMARK (BM_ReverbIdle)->ArgName ("type")->DenseRange (0, 2);

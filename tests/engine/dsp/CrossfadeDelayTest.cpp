@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -60,6 +61,24 @@ TEST (CrossfadeDelay, JumpedDelaysReadBeforeWriting)
         line.jumpToDelay (splat (row.delay));
         EXPECT_EQ (impulseResponse (line, 6), row.expected);
     }
+}
+
+TEST (CrossfadeDelay, SlotDelaysBeyondTheLineReadAtTheLongestDelay)
+{
+    // Jumped, then faded: both slots read the line on every tick of the fade.
+    const auto responseWithDelay = [] (float delay)
+    {
+        CrossfadeDelay line;
+        line.resize (8);
+        line.jumpToDelay (splat (delay));
+        std::vector<float> out = impulseResponse (line, 12);
+        line.crossfadeTo (splat (delay * 2.0f));
+        const std::vector<float> faded = impulseResponse (line, 12);
+        out.insert (out.end(), faded.begin(), faded.end());
+        return out;
+    };
+
+    EXPECT_EQ (responseWithDelay (20.0f), responseWithDelay (std::nextafter (8.0f, 0.0f)));
 }
 
 TEST_F (CrossfadeDelayFixture, ZeroDelayPassesTheInputUnchanged)
@@ -157,5 +176,34 @@ TEST (CrossfadeDelay, FadesToAndFromZeroDelayReadTheCurrentInput)
         }
 
         EXPECT_EQ (output, expected);
+    }
+}
+
+// Outside a fade the active slot's read is carried from tick to tick; it must be placed again
+// after a clear and after a jump, for whole and sub-sample delays alike.
+TEST_F (CrossfadeDelayFixture, SettledReadsFollowClearsAndJumps)
+{
+    line.resize (16);
+    int silentBefore = 0;
+    const auto expectDelayed = [&] (float delay, int ticks)
+    {
+        for (int t = 0; t < ticks; ++t)
+        {
+            const int now = tick;
+            const auto heard = [&] (int at) { return at < silentBefore ? 0.0f : ramp (at); };
+            const int whole = (int) delay;
+            const float fraction = delay - (float) whole;
+            EXPECT_EQ (next(), (1.0f - fraction) * heard (now - whole) + fraction * heard (now - whole - 1))
+                << "delay " << delay << ", tick " << now;
+        }
+    };
+
+    for (float delay : { 2.5f, 0.25f, 7.0f, 1.0f, 11.75f })
+    {
+        line.jumpToDelay (splat (delay));
+        expectDelayed (delay, 20);
+        line.clear();
+        silentBefore = tick;
+        expectDelayed (delay, 20);
     }
 }

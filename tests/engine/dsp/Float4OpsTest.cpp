@@ -340,7 +340,7 @@ TEST (Float4Ops, SpreadToLayoutWritesEachLayoutsChannels)
     const float quarter = (left + right) * 0.25f;
 
     const LayoutCase table[] = {
-        { 0, { (left + right) * 0.707f, untouched } },
+        { 0, { left * 0.707f, untouched } },
         { 1, { left, right, untouched } },
         { 2, { untouched } },
         { 3, { left * 0.5f + quarter, right * 0.5f + quarter, left, right, untouched } },

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 TEST (FractionalDelay, ResizeGivesZeroedFramesAndClampsTheDelay)
 {
     FractionalDelay line;
@@ -23,19 +26,40 @@ TEST (FractionalDelay, ResizeToTheSameLengthOnlyClearsAndKeepsTheDelay)
 {
     FractionalDelay line;
     line.resize (8);
-    line.setDelay (splat (20.0f));
+    line.setDelay (splat (7.5f));
     for (int i = 0; i < 3; ++i)
         line.write (splat (1.0f + i));
 
     line.resize (8);
 
     EXPECT_EQ (line.getWriteIndex(), 0);
-    EXPECT_EQ (lanesOf (line.getDelay()), splatLanes (20.0f));
+    EXPECT_EQ (lanesOf (line.getDelay()), splatLanes (7.5f));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (lanesOf (line.getFrame (i)), splatLanes (0.0f)) << i;
 
     line.resize (4);
     EXPECT_EQ (lanesOf (line.getDelay()), splatLanes (3.0f));
+}
+
+TEST (FractionalDelay, SetDelayKeepsEveryLaneInsideTheLine)
+{
+    const float longest = std::nextafter (8.0f, 0.0f);
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    FractionalDelay line;
+    line.resize (8);
+    for (int i = 0; i < 8; ++i)
+        line.write (splat (1.0f + i));
+
+    line.setDelay (make4 (20.0f, infinity, std::nanf (""), 7.75f));
+
+    EXPECT_EQ (lanesOf (line.getDelay()), (std::array<float, 4> { longest, longest, 0.0f, 7.75f }));
+    EXPECT_EQ (lanesOf (line.getReadPosition()), (std::array<float, 4> { 1, 1, 0, 1 }));
+
+    // The oldest pair: frame 1 holds the input of 7 ticks ago, frame 0 the one of 8.
+    const auto read = lanesOf (line.readInterpolated());
+    EXPECT_NEAR (read[0], 1.0f, 1e-6f);
+    EXPECT_EQ (read[3], 0.25f * 2.0f + 0.75f * 1.0f);
 }
 
 TEST (FractionalDelay, SetDelayFloorsAtZeroAndSplitsTheFraction)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 // With the LFO standing at 0.5, the output read sits depth / 2 samples behind the loop's read,
@@ -26,7 +28,7 @@ TEST (ModulatedDelay, OutputReadsTheLoopAtTheWholeDelayPlusTheModulation)
         ModulatedDelay line;
         line.resize (64);
         line.setDelay (splat (row.delay));
-        line.depth = splat (row.depth);
+        line.setDepth (splat (row.depth));
         EXPECT_EQ (impulseResponse (line, 7), row.expected);
     }
 }
@@ -56,4 +58,35 @@ TEST (ModulatedDelay, ClearKeepsTheLfoRunning)
 
     EXPECT_EQ (lanesOf (line.lfo.phase), splatLanes (1000.0f));
     EXPECT_EQ (lanesOf (line.lowpassState), splatLanes (0.0f));
+}
+
+TEST (ModulatedDelay, DepthKeepsTheModulatedReadInsideTheLine)
+{
+    // A 64-frame line at delay 3.5: the read may reach trunc(delay) + depth = 62 at most.
+    struct Case
+    {
+        float requested, kept;
+    };
+    const Case table[] = {
+        { 10.25f, 10.25f },
+        { 59.0f, 59.0f },
+        { 1000.0f, 59.0f },
+        { std::numeric_limits<float>::infinity(), 59.0f },
+        { std::nanf (""), 59.0f },
+        { -0.25f, -0.25f },
+        { -7.0f, -0.5f },
+    };
+
+    for (const auto& row : table)
+    {
+        ModulatedDelay line;
+        line.resize (64);
+        line.setDelay (splat (3.5f));
+        line.setDepth (splat (row.requested));
+        EXPECT_EQ (lanesOf (line.getDepth()), splatLanes (row.kept)) << row.requested;
+
+        line.lfo.increment = splat (1000.0f);
+        for (int t = 0; t < 200; ++t)
+            line.tick (splat (1.0f));
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -35,10 +36,10 @@ TEST (MultiTapDelay, SumsEveryLaneTapOfEveryEntryInAllLanes)
 {
     MultiTapDelay taps;
     taps.resize (16);
-    taps.tapCount = 2;
-    taps.tapDelays[0] = make4 (1, 2, 3, 4);
+    taps.setTapCount (2);
+    taps.setTapDelays (0, make4 (1, 2, 3, 4));
     taps.tapGains[0] = make4 (1, 2, 3, 4);
-    taps.tapDelays[1] = make4 (2, 5.5f, 0.5f, 1);
+    taps.setTapDelays (1, make4 (2, 5.5f, 0.5f, 1));
     taps.tapGains[1] = make4 (10, 20, 0, 0.5f);
 
     // Lane taps: 1@1, 2@2, 3@3, 4@4, 10@2, 20 split over 5 and 6, 0.5@1.
@@ -50,10 +51,74 @@ TEST (MultiTapDelay, ZeroDelayTapReadsTheInputOfOneLineLengthAgo)
 {
     MultiTapDelay taps;
     taps.resize (4);
-    taps.tapCount = 1;
-    taps.tapDelays[0] = splat (0.0f);
+    taps.setTapCount (1);
+    taps.setTapDelays (0, splat (0.0f));
     taps.tapGains[0] = make4 (1, 0, 0, 0);
 
     const std::vector<float> expected { 0, 0, 0, 0, 1, 0 };
     EXPECT_EQ (monoImpulseResponse (taps, 6), expected);
+}
+
+TEST (MultiTapDelay, TapBeyondTheLineReadsAtTheLongestDelay)
+{
+    const auto responseWithTapAt = [] (float delay)
+    {
+        MultiTapDelay taps;
+        taps.resize (4);
+        taps.setTapCount (1);
+        taps.setTapDelays (0, make4 (delay, 1, 2, 3));
+        taps.tapGains[0] = splat (1.0f);
+        return monoImpulseResponse (taps, 9);
+    };
+
+    EXPECT_EQ (responseWithTapAt (20.0f), responseWithTapAt (std::nextafter (4.0f, 0.0f)));
+}
+
+// The taps' reads are carried from tick to tick; a line placing every read afresh each tick
+// (setDelay before each entry's read) must give the same sums bit for bit, also across
+// sub-sample delays, a change of the taps and a clear.
+TEST (MultiTapDelay, CarriedReadsEqualReadsPlacedEveryTick)
+{
+    const Float4 firstDelays[] = { make4 (0, 0.25f, 0.5f, 1), make4 (1.5f, 3.75f, 6.0f, 9.99f) };
+    const Float4 secondDelays[] = { make4 (0.75f, 2, 0, 11.5f), make4 (4.25f, 0.1f, 7, 1) };
+    const Float4 gains[] = { make4 (0.5f, -1, 0.25f, 2), make4 (1, 0.75f, -0.5f, 0.125f) };
+
+    MultiTapDelay taps;
+    FractionalDelay reference;
+    taps.resize (12);
+    reference.resize (12);
+    taps.setTapCount (2);
+
+    const auto setDelays = [&] (const Float4* delays)
+    {
+        for (int e = 0; e < 2; ++e)
+            taps.setTapDelays (e, delays[e]);
+    };
+
+    setDelays (firstDelays);
+    for (int e = 0; e < 2; ++e)
+        taps.tapGains[e] = gains[e];
+
+    const Float4* delays = firstDelays;
+    for (int t = 0; t < 90; ++t)
+    {
+        if (t == 30)
+            setDelays (delays = secondDelays);
+        if (t == 60)
+        {
+            taps.clear();
+            reference.clear();
+        }
+
+        const Float4 input = make4 (std::sin (0.3f * t), 1.0f + t, -0.5f * t, t % 3 == 0 ? 1.0f : 0.0f);
+        Float4 sum = float4Zero;
+        for (int e = 0; e < 2; ++e)
+        {
+            reference.setDelay (delays[e]);
+            sum = reference.readInterpolated() * gains[e] + sum;
+        }
+        reference.write (input);
+
+        EXPECT_EQ (lanesOf (taps.tick (input)), lanesOf (sumLanes (sum))) << "tick " << t;
+    }
 }

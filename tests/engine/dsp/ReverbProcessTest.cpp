@@ -300,6 +300,41 @@ TEST_F (ReverbProcess, APreEqFrequencyChangeRunsOneRamp)
         EXPECT_EQ (b0[i], b0[255]) << i;
 }
 
+// Each request is the first one a fresh reverb receives, so it must reach the filter itself.
+TEST (ReverbEqStart, FirstRequestsReachTheFilters)
+{
+    struct Case
+    {
+        std::int32_t type;
+        float gainDb;
+    };
+    const Case table[] = { { 4, 1.0f }, { 0, 0.0f }, { 1, -6.0f }, { 2, 1.0f }, { 3, 0.0f }, { 4, 0.0f } };
+
+    for (const auto& c : table)
+    {
+        SCOPED_TRACE (::testing::Message() << "type " << c.type << ", " << c.gainDb << " dB");
+        auto reverb = makeReverb (rate);
+        reverb->requestPreEqType (c.type);
+        reverb->requestPostEqType (c.type);
+        reverb->requestPreEqFrequency (500.0f);
+        reverb->requestPreEqGain (c.gainDb);
+        reverb->requestPostEqGain (c.gainDb);
+        settle (*reverb, 512);
+
+        for (const SimdBiquad* eq : { &reverb->getPreEq(), &reverb->getPostEq() })
+        {
+            EXPECT_EQ (eq->getFilterType(), c.type);
+            EXPECT_EQ (lanesOf (eq->getGainRamp().target), lanesOf (dbToGain4 (splat (c.gainDb))));
+        }
+
+        if (c.type == SimdBiquad::lowPass)
+        {
+            const auto lowPass = SimdBiquad::designLowPass (splat (rate), splat (500.0f));
+            EXPECT_EQ (lanesOf (reverb->getPreEq().getCoefficients().b0), lanesOf (lowPass.b0));
+        }
+    }
+}
+
 TEST_F (ReverbProcess, ADecayChangeReachesTheCombsOverTheRamp)
 {
     const auto& comb = reverb->getCombLeft (2);

@@ -72,10 +72,10 @@ TEST (ReverbStructure, ConstructionHoldsTheInitialSettings)
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqFrequency], 1000.0f);
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqQ], 0.1f);
         EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqQ], 0.1f);
-        EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqGain], 1.0f);
-        EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqGain], 1.0f);
-        EXPECT_EQ (stepped.preEqType, 4);
-        EXPECT_EQ (stepped.postEqType, 4);
+        EXPECT_EQ (stepped.eq[AlgorithmicReverb::preEqGain], 0.0f);
+        EXPECT_EQ (stepped.eq[AlgorithmicReverb::postEqGain], 0.0f);
+        EXPECT_EQ (stepped.preEqType, SimdBiquad::peak);
+        EXPECT_EQ (stepped.postEqType, SimdBiquad::peak);
         EXPECT_EQ (stepped.reverbType, 0);
     }
 
@@ -205,10 +205,10 @@ TEST (ReverbStructure, EachTypeLoadsItsNetwork)
         EXPECT_EQ (reverb->getLoadedType(), c.type);
         EXPECT_EQ (reverb->getCombPairCount(), c.combPairs);
         EXPECT_EQ (lanesOf (reverb->getCombGain()), splatLanes (c.combGain));
-        EXPECT_EQ (reverb->getEarlyLeft().tapCount, c.tapEntries);
-        EXPECT_EQ (reverb->getEarlyRight().tapCount, c.tapEntries);
+        EXPECT_EQ (reverb->getEarlyLeft().getTapCount(), c.tapEntries);
+        EXPECT_EQ (reverb->getEarlyRight().getTapCount(), c.tapEntries);
         EXPECT_EQ (lanesOf (reverb->getEarlyRight().tapGains[0]), lanesOf (network.earlyGains[c.tapEntries]));
-        EXPECT_EQ (lanesOf (reverb->getEarlyLeft().tapDelays[1]), lanesOf (network.earlyTimes[1]));
+        EXPECT_EQ (lanesOf (reverb->getEarlyLeft().getTapDelays (1)), lanesOf (network.earlyTimes[1]));
         EXPECT_EQ (lanesOf (reverb->getDiffuser().getDelay()), lanesOf (network.diffuserTimes));
         EXPECT_EQ (lanesOf (reverb->getDiffuser().allpassGain), lanesOf (network.diffuserGains));
         EXPECT_EQ (lanesOf (reverb->getCombRight (1).getDelay()), lanesOf (network.combTimes[c.combPairs + 1]));
