@@ -1,4 +1,4 @@
-#include "ThreadCallCounter.h"
+#include "support/ThreadCallCounter.h"
 #include "support/HostTraffic.h"
 #include "support/StateVariants.h"
 

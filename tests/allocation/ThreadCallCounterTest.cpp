@@ -1,4 +1,4 @@
-#include "ThreadCallCounter.h"
+#include "support/ThreadCallCounter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,83 +1,18 @@
 #include "engine/ParameterTable.h"
 #include "engine/PlimAudioProcessor.h"
+#include "support/ThreadCallCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <malloc.h>
-
-// This program counts the heap calls each thread makes: every C allocation function is
-// replaced by one that counts while the calling thread asks it to and then hands over to
-// the C library's own. operator new allocates through malloc, so it is counted too.
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-}
-
-namespace
-{
-thread_local bool countingHeapCalls = false;
-thread_local int heapCalls = 0;
-
-void noteHeapCall() noexcept
-{
-    if (countingHeapCalls)
-        ++heapCalls;
-}
-} // namespace
-
-extern "C"
-{
-void* malloc (size_t size)
-{
-    noteHeapCall();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    noteHeapCall();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* pointer, size_t size)
-{
-    noteHeapCall();
-    return __libc_realloc (pointer, size);
-}
-
-void* memalign (size_t alignment, size_t size)
-{
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size)
-{
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    noteHeapCall();
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-}
 
 namespace
 {
 int heapCallsDuring (PlimAudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    heapCalls = 0;
-    countingHeapCalls = true;
+    const ThreadCallCounter counter;
     processor.processBlock (buffer, midi);
-    countingHeapCalls = false;
-    return heapCalls;
+    return (int) counter.heapCalls();
 }
 
 void sendEverythingToTheLongestRoom (PlimAudioProcessor& processor)
@@ -90,10 +25,15 @@ void sendEverythingToTheLongestRoom (PlimAudioProcessor& processor)
 
 TEST (RoomAllocation, CountingSeesAnAllocationOnThisThread)
 {
-    countingHeapCalls = true;
-    heapCalls = 0;
-    auto* block = static_cast<char*> (std::malloc (64));
-    countingHeapCalls = false;
+    long heapCalls = 0;
+    char* block = nullptr;
+    {
+        const ThreadCallCounter counter;
+        block = static_cast<char*> (std::malloc (64));
+        // Keeps the compiler from moving the allocation past the count.
+        asm volatile ("" : : "g"(block) : "memory");
+        heapCalls = counter.heapCalls();
+    }
     std::free (block);
     EXPECT_EQ (heapCalls, 1);
 }

@@ -1,4 +1,4 @@
-#include "ThreadCallCounter.h"
+#include "support/ThreadCallCounter.h"
 
 #include <atomic>
 #include <cstddef>
