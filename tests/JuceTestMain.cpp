@@ -1,3 +1,5 @@
+#include "tests/support/ExpectedJuceAssertion.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +24,8 @@ class AssertionsFailTests : public juce::Logger
 {
     void logMessage (const juce::String& message) override
     {
-        if (message.startsWith ("JUCE Assertion failure") && ! isOnRejectedInput (message))
+        if (message.startsWith ("JUCE Assertion failure") && ! isOnRejectedInput (message)
+            && ! ExpectedJuceAssertion::isExpected (message))
             ADD_FAILURE() << message;
         else
             juce::Logger::outputDebugString (message);

@@ -1,11 +1,13 @@
 #include "engine/PlimAudioProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "tests/support/ExpectedJuceAssertion.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -146,10 +148,16 @@ TEST (NonFiniteRecovery, ANaNParameterValueKeepsTheValueLastHeard)
         processor.prepareToPlay (44100.0, blockSize);
 
         std::vector<float> out;
+        std::optional<ExpectedJuceAssertion> outOfRange;
         for (int block = 0; block < 8; ++block)
         {
             if (block == 2 && thenNaN)
+            {
+                // JUCE's range asserts on the NaN, when written and on every read, yet lets it
+                // through, as it would a host's.
+                outOfRange.emplace ("juce_NormalisableRange.h:253");
                 processor.getParameters()[parameter]->setValue (notANumber);
+            }
             juce::AudioBuffer<float> buffer (2, blockSize);
             juce::MidiBuffer midi;
             midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 100), 0);
