@@ -49,13 +49,6 @@ void RoomConvolution::process (float* left, float* right, int numFrames) noexcep
     }
 }
 
-void RoomConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
-{
-    auto& block = context.getOutputBlock();
-    jassert (block.getNumChannels() == 2);
-    process (block.getChannelPointer (0), block.getChannelPointer (1), (int) block.getNumSamples());
-}
-
 // The convolution keeps past input for the response's length rounded up to whole blocks, plus
 // the block being filled, an overlap and an output block: four cycles cover them. Asked each
 // time, as a response that arrives late from the loader can be longer.

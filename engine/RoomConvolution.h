@@ -32,9 +32,6 @@ public:
     // prepare the input passes through unchanged.
     void process (float* left, float* right, int numFrames) noexcept;
 
-    // The same for a two-channel block, as a juce::dsp::Convolution is driven.
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
-
     // Frames of the response the room runs on; 0 until it is prepared.
     int getCurrentIRSize() const { return convolution.getCurrentIRSize(); }
 

@@ -1,5 +1,7 @@
 #include "engine/dsp/AlgorithmicReverb.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -59,16 +61,7 @@ private:
 // Every bit zero: a negative zero counts as input.
 bool isAllZero (const float* const* channels, int n) noexcept
 {
-    std::uint32_t bits = 0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < n; ++i)
-        {
-            std::uint32_t sample;
-            std::memcpy (&sample, channels[c] + i, sizeof sample);
-            bits |= sample;
-        }
-
-    return bits == 0;
+    return allBitsZero (channels[0], n) && allBitsZero (channels[1], n);
 }
 
 void silence (float* const* channels, int n) noexcept
@@ -384,13 +377,13 @@ void AlgorithmicReverb::process (float* const* channels, int n) noexcept
         return;
     }
 
-    if (isResting() && isAllZero (channels, n))
+    const bool inputIsSilent = isAllZero (channels, n);
+    if (isResting() && inputIsSilent)
     {
         rest (channels, n);
         return;
     }
 
-    const bool inputIsSilent = isAllZero (channels, n);
     for (int start = 0; start < n; start += maxChunkFrames)
     {
         float* const chunk[2] = { channels[0] + start, channels[1] + start };

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -36,19 +34,6 @@ constexpr SlotDesign slotDesigns[PelkProcessor::slotCount] = {
 
 float ratioFromNormalised (float r) { return 19.0f * r + 1.0f; }
 float thresholdFromNormalised (float t) { return 48.0f * t - 48.0f; }
-
-// Only +0 counts: a -0 input would leave a different sign in the crossover history.
-bool isPositiveZero (const float* x, int n)
-{
-    std::uint32_t bits = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, x + i, sizeof b);
-        bits |= b;
-    }
-    return bits == 0;
-}
 
 // Light, medium or heavy: below 0.33, up to 0.66, above.
 float characterFactor (float selector, float light, float heavy)
@@ -340,7 +325,7 @@ bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) cons
         if (smoother->isRamping())
             return false;
 
-    return isPositiveZero (inL, n) && (inR == nullptr || isPositiveZero (inR, n));
+    return allBitsZero (inL, n) && (inR == nullptr || allBitsZero (inR, n));
 }
 
 bool PelkProcessor::silenceIsSettled() const noexcept

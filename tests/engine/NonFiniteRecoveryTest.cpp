@@ -59,8 +59,8 @@ struct PoisonedBlock
 void poisonRoom (PlimAudioProcessor& processor, float bad)
 {
     PoisonedBlock block (bad);
-    juce::dsp::AudioBlock<float> audio (block.buffer);
-    processor.rooms[(size_t) processor.roomIndex.load()].process (juce::dsp::ProcessContextReplacing<float> (audio));
+    processor.rooms[(size_t) processor.roomIndex.load()].process (block.buffer.getWritePointer (0),
+                                                                  block.buffer.getWritePointer (1), blockSize);
 }
 
 void poisonReverb (PlimAudioProcessor& processor, float bad)
