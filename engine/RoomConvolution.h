@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FftwFftEngine.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // One room: a stereo juce::dsp::Convolution of the room's impulse response, with no latency.
@@ -43,6 +45,8 @@ private:
     // without moving its block boundaries.
     static constexpr int engineCycleFrames = headFrames;
 
+    // FFTW must serve the convolution's transforms before the convolution makes any.
+    [[maybe_unused]] const bool transformsUseFftw = (FftwFftEngine::install(), true);
     juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { headFrames } };
 
     // Written by prepare and reset (never alongside process), otherwise the audio thread's.

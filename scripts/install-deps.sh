@@ -6,7 +6,7 @@ packages=(
   juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
   libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
-  libpng-dev libjpeg-dev zlib1g-dev
+  libpng-dev libjpeg-dev zlib1g-dev libfftw3-dev
   xvfb xauth x11-utils sox
 )
 # node may come from elsewhere than Debian; only install Debian's when there is none
