@@ -52,6 +52,27 @@ __m128 interpolated (__m128 older, __m128 newer, __m128 fraction) noexcept
     return _mm_add_ps (_mm_mul_ps (older, _mm_sub_ps (_mm_set1_ps (1.0f), fraction)), _mm_mul_ps (newer, fraction));
 }
 
+// At a rate of 1 every position is a whole frame, which a float holds exactly below 2^24; the
+// fraction is then 0 and each frame interpolated is the older one itself.
+constexpr double wholeFramesInAFloat = 16777216.0;
+
+// Writes four stereo frames copied from the window, from `older` on.
+template <int channels>
+void copyFour (const float* older, float* out) noexcept
+{
+    const auto first = _mm_loadu_ps (older);
+    if constexpr (channels == 1)
+    {
+        _mm_storeu_ps (out, _mm_unpacklo_ps (first, first));
+        _mm_storeu_ps (out + 4, _mm_unpackhi_ps (first, first));
+    }
+    else
+    {
+        _mm_storeu_ps (out, first);
+        _mm_storeu_ps (out + 4, _mm_loadu_ps (older + 4));
+    }
+}
+
 // Writes four stereo frames, each interpolated between window frames (frame - 1) and frame,
 // both inside the window; the window holds frame j at (j - firstInWindow) * channels.
 template <int channels>
@@ -213,7 +234,8 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
 
     // Four frames at a time while all four are decoded, none ends the voice and the positions
     // stay exact; the frame-by-frame loop below takes the rest.
-    const double exactLimit = exactSteps * step;
+    const bool wholeFrames = step == 1.0;
+    const double exactLimit = wholeFrames ? wholeFramesInAFloat : exactSteps * step;
     const auto firstTwoSteps = _mm_set_pd (2.0 * step, step);
     const auto lastTwoSteps = _mm_set_pd (4.0 * step, 3.0 * step);
     int k = first;
@@ -222,7 +244,10 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
         const double fourth = advanced + 4.0 * step;
         if (! (fourth < exactLimit && fourth < lastPosition) || (std::uint32_t) floorToInt ((float) fourth) >= decoded)
             break;
-        interpolateFour<channels> (window, firstInWindow, fourPositionsAfter (advanced, firstTwoSteps, lastTwoSteps), out + 2 * k);
+        if (wholeFrames)
+            copyFour<channels> (window + ((std::int32_t) advanced - firstInWindow) * channels, out + 2 * k);
+        else
+            interpolateFour<channels> (window, firstInWindow, fourPositionsAfter (advanced, firstTwoSteps, lastTwoSteps), out + 2 * k);
         advanced = fourth;
     }
 
