@@ -52,6 +52,17 @@ __m128 interpolated (__m128 older, __m128 newer, __m128 fraction) noexcept
     return _mm_add_ps (_mm_mul_ps (older, _mm_sub_ps (_mm_set1_ps (1.0f), fraction)), _mm_mul_ps (newer, fraction));
 }
 
+// How many groups of frames, each groupStep further than the last, surely end below limit
+// from `from` on, at most `most`: one fewer than the quotient says, which rounding cannot
+// make too many.
+int groupsSurelyBelow (double limit, double from, double groupStep, int most) noexcept
+{
+    if (! (groupStep > 0.0 && limit > from))
+        return 0;
+    const double quotient = (limit - from) / groupStep;
+    return quotient > (double) most + 1.0 ? most : std::max (0, (int) quotient - 1);
+}
+
 // At a rate of 1 every position is a whole frame, which a float holds exactly below 2^24; the
 // fraction is then 0 and each frame interpolated is the older one itself.
 constexpr double wholeFramesInAFloat = 16777216.0;
@@ -236,19 +247,32 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
     // stay exact; the frame-by-frame loop below takes the rest.
     const bool wholeFrames = step == 1.0;
     const double exactLimit = wholeFrames ? wholeFramesInAFloat : exactSteps * step;
+    const double fourSteps = 4.0 * step;
     const auto firstTwoSteps = _mm_set_pd (2.0 * step, step);
-    const auto lastTwoSteps = _mm_set_pd (4.0 * step, 3.0 * step);
-    int k = first;
-    for (; k + 4 <= numFrames; k += 4)
-    {
-        const double fourth = advanced + 4.0 * step;
-        if (! (fourth < exactLimit && fourth < lastPosition) || (std::uint32_t) floorToInt ((float) fourth) >= decoded)
-            break;
+    const auto lastTwoSteps = _mm_set_pd (fourSteps, 3.0 * step);
+    const auto renderFour = [&] (int k) {
         if (wholeFrames)
             copyFour<channels> (window + ((std::int32_t) advanced - firstInWindow) * channels, out + 2 * k);
         else
             interpolateFour<channels> (window, firstInWindow, fourPositionsAfter (advanced, firstTwoSteps, lastTwoSteps), out + 2 * k);
-        advanced = fourth;
+        advanced += fourSteps;
+    };
+
+    // A position below decoded - 1, which a float holds, rounds to a float no higher, so the
+    // frames of groups that surely end below it are decoded and need no check of their own.
+    const double decodedLimit = std::min ((double) decoded - 1.0, wholeFramesInAFloat);
+    const int uncheckedGroups = groupsSurelyBelow (std::min ({ exactLimit, lastPosition, decodedLimit }), advanced,
+                                                   fourSteps, (numFrames - first) / 4);
+    int k = first;
+    for (int g = 0; g < uncheckedGroups; ++g, k += 4)
+        renderFour (k);
+
+    for (; k + 4 <= numFrames; k += 4)
+    {
+        const double fourth = advanced + fourSteps;
+        if (! (fourth < exactLimit && fourth < lastPosition) || (std::uint32_t) floorToInt ((float) fourth) >= decoded)
+            break;
+        renderFour (k);
     }
 
     for (; k < numFrames; ++k)
