@@ -145,24 +145,27 @@ void PackedSampleDecoder::start (const std::uint8_t* sample) noexcept
 
 std::uint32_t PackedSampleDecoder::decodeFrames (float* out, int count) noexcept
 {
+    return channels == 1 ? decodeFramesOf<1> (out, count) : decodeFramesOf<maxChannels> (out, count);
+}
+
+template <int numChannels>
+std::uint32_t PackedSampleDecoder::decodeFramesOf (float* out, int count) noexcept
+{
     while (count > 0)
     {
         if (frameCount >= header.frames)
         {
-            std::fill (out, out + count * channels, 0.0f);
+            std::fill (out, out + count * numChannels, 0.0f);
             break;
         }
 
         if (framesLeftInBlock == 0)
-            readBlockWidths();
+            readBlockWidths<numChannels>();
 
         const auto run = (int) std::min ({ (std::uint32_t) count, framesLeftInBlock, header.frames - frameCount,
                                            (std::uint32_t) maxRunFrames });
-        if (channels == 1)
-            decodeRun<1> (out, run);
-        else
-            decodeRun<maxChannels> (out, run);
-        out += run * channels;
+        decodeRun<numChannels> (out, run);
+        out += run * numChannels;
         count -= run;
         frameCount += (std::uint32_t) run;
         framesLeftInBlock -= (std::uint32_t) run;
@@ -170,9 +173,13 @@ std::uint32_t PackedSampleDecoder::decodeFrames (float* out, int count) noexcept
     return frameCount;
 }
 
+template std::uint32_t PackedSampleDecoder::decodeFramesOf<1> (float*, int) noexcept;
+template std::uint32_t PackedSampleDecoder::decodeFramesOf<PackedSampleDecoder::maxChannels> (float*, int) noexcept;
+
+template <int numChannels>
 void PackedSampleDecoder::readBlockWidths() noexcept
 {
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < numChannels; ++c)
         widths[c] = reader.readWidth();
     framesLeftInBlock = header.blockFrames;
 }
@@ -200,13 +207,14 @@ void PackedSampleDecoder::decodeRun (float* out, int run) noexcept
         return;
     }
 
-    decodePairs (out, values, pairBits, widths[0], widths[numChannels - 1]);
+    decodePairs<numChannels> (out, values, pairBits, widths[0], widths[numChannels - 1]);
     reader.skipBits ((std::uint64_t) run * frameBits);
 }
 
 // A pair is the two channels of a stereo frame or two successive frames of a mono sample.
 // Every pair sits at a fixed stride from the one before, so the pairs are gathered with
 // independent loads, one per pair, and then decoded four pairs at a time.
+template <int numChannels>
 void PackedSampleDecoder::decodePairs (float* out, int values, std::uint64_t pairBits, int firstWidth,
                                        int secondWidth) noexcept
 {

@@ -226,7 +226,7 @@ int PadVoice::renderPackedFrames (float* out, int numFrames) noexcept
     while (k < numFrames && playing)
     {
         const std::int32_t i = floorToInt ((float) (position + (double) rate));
-        k = decodeThrough (i) ? renderFromWindow<channels> (out, k, numFrames) : renderOutsideSample (out, k, i);
+        k = decodeThrough<channels> (i) ? renderFromWindow<channels> (out, k, numFrames) : renderOutsideSample (out, k, i);
     }
     return k;
 }
@@ -316,23 +316,24 @@ int PadVoice::renderOutsideSample (float* out, int k, std::int32_t i) noexcept
 }
 
 // False when the frame lies outside the sample, where the voice reads silence.
+template <int channels>
 bool PadVoice::decodeThrough (std::int32_t frame) noexcept
 {
     if (frame < 0 || frame > source->frames)
         return false;
 
     while (framesInRing <= frame)
-        decodeNextBatch();
+        decodeNextBatch<channels>();
     return true;
 }
 
+template <int channels>
 void PadVoice::decodeNextBatch() noexcept
 {
-    const int channels = source->channels;
     const float* newest = window + (framesInRing - 1 - windowFirst) * channels;
     std::copy (newest, newest + channels, window);
     windowFirst = framesInRing - 1;
-    decoder.decodeFrames (window + channels, decodeBatch);
+    decoder.decodeFramesOf<channels> (window + channels, decodeBatch);
     framesInRing += decodeBatch;
 }
 
