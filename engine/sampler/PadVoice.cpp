@@ -97,7 +97,7 @@ void interpolateFour (const float* window, std::int32_t firstInWindow, FourPosit
     {
         // Each lane's two frames are adjacent floats: older at even, newer at odd places.
         const auto pairAt = [window] (std::int32_t index) {
-            return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (window + index)));
+            return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (window + index)));
         };
         const auto firstTwo = _mm_movelh_ps (pairAt (older[0]), pairAt (older[1]));
         const auto lastTwo = _mm_movelh_ps (pairAt (older[2]), pairAt (older[3]));
