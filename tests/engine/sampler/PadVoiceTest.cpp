@@ -168,17 +168,19 @@ TEST (PadVoice, PastTheWholeFramesAFloatHoldsBlocksStillPlayAsFrameByFrame)
     const int frames = wholeFloatFrames + 300;
     std::vector<std::int16_t> values ((size_t) frames, 0);
     for (int f = wholeFloatFrames - 300; f < frames; ++f)
-        values[(size_t) f] = (std::int16_t) ((f * 7919) % 20000 - 10000);
+        values[(size_t) f] = (std::int16_t) ((std::int64_t) f * 7919 % 20000 - 10000);
     const auto file = PackedSampleEncoder::encode (values, 1);
     const auto source = SampleSource::fromPackedSample (file.data(), (std::uint32_t) file.size());
     ASSERT_NE (source, nullptr);
 
+    // Both voices start where one would stand after its silent first 2^24 - 300 frames.
     auto byBlock = std::make_unique<PadVoice>();
     auto byFrame = std::make_unique<PadVoice>();
     for (auto* voice : { byBlock.get(), byFrame.get() })
     {
         voice->source = source.get();
         voice->startVoice (1.0f, 0, 0, 0.8f, 0.5f, 0.3f, 0);
+        voice->position = wholeFloatFrames - 300;
     }
 
     constexpr int blockSize = 500;
