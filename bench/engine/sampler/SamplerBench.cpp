@@ -212,8 +212,9 @@ void decodedVoices (benchmark::State& state)
 }
 
 // The packed samples of the embedded archive, grouped into one pad per name without its take
-// number ("S_POT01.mpk" and "S_POT02.mpk" make one pad), each pad's takes spread over the
-// velocities. The description's exact velocity ranges do not matter to the cost.
+// number ("S_POT01.mpk" and "S_POT02.mpk" make one pad), each pad's takes spread evenly over
+// the velocities. The description's own ranges are not read (that needs JUCE's JSON), so the
+// strikes meet more stereo takes here than in the plug-in, whose worst case plays mostly mono.
 class ShippedKit : private QVUnarchiver::FileDataProvider
 {
 public:
