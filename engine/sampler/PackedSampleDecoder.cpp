@@ -145,24 +145,27 @@ void PackedSampleDecoder::start (const std::uint8_t* sample) noexcept
 
 std::uint32_t PackedSampleDecoder::decodeFrames (float* out, int count) noexcept
 {
+    return channels == 1 ? decodeFramesOf<1> (out, count) : decodeFramesOf<maxChannels> (out, count);
+}
+
+template <int numChannels>
+std::uint32_t PackedSampleDecoder::decodeFramesOf (float* out, int count) noexcept
+{
     while (count > 0)
     {
         if (frameCount >= header.frames)
         {
-            std::fill (out, out + count * channels, 0.0f);
+            std::fill (out, out + count * numChannels, 0.0f);
             break;
         }
 
         if (framesLeftInBlock == 0)
-            readBlockWidths();
+            readBlockWidths<numChannels>();
 
         const auto run = (int) std::min ({ (std::uint32_t) count, framesLeftInBlock, header.frames - frameCount,
                                            (std::uint32_t) maxRunFrames });
-        if (channels == 1)
-            decodeRun<1> (out, run);
-        else
-            decodeRun<maxChannels> (out, run);
-        out += run * channels;
+        decodeRun<numChannels> (out, run);
+        out += run * numChannels;
         count -= run;
         frameCount += (std::uint32_t) run;
         framesLeftInBlock -= (std::uint32_t) run;
@@ -170,9 +173,13 @@ std::uint32_t PackedSampleDecoder::decodeFrames (float* out, int count) noexcept
     return frameCount;
 }
 
+template std::uint32_t PackedSampleDecoder::decodeFramesOf<1> (float*, int) noexcept;
+template std::uint32_t PackedSampleDecoder::decodeFramesOf<PackedSampleDecoder::maxChannels> (float*, int) noexcept;
+
+template <int numChannels>
 void PackedSampleDecoder::readBlockWidths() noexcept
 {
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < numChannels; ++c)
         widths[c] = reader.readWidth();
     framesLeftInBlock = header.blockFrames;
 }
@@ -200,34 +207,43 @@ void PackedSampleDecoder::decodeRun (float* out, int run) noexcept
         return;
     }
 
-    decodePairs (out, values, pairBits, widths[0], widths[numChannels - 1]);
+    decodePairs<numChannels> (out, values, pairBits, widths[0], widths[numChannels - 1]);
     reader.skipBits ((std::uint64_t) run * frameBits);
 }
 
 // A pair is the two channels of a stereo frame or two successive frames of a mono sample.
 // Every pair sits at a fixed stride from the one before, so the pairs are gathered with
 // independent loads, one per pair, and then decoded four pairs at a time.
+template <int numChannels>
 void PackedSampleDecoder::decodePairs (float* out, int values, std::uint64_t pairBits, int firstWidth,
                                        int secondWidth) noexcept
 {
-    // A local copy, which the stores into the lanes cannot alias.
-    const BitReader bits = reader;
-    const int pairs = (values + 1) / 2;
-    alignas (16) std::uint32_t lanes[maxRunFrames];
-    for (int p = 0; p < pairs; ++p)
-        lanes[p] = pairLane (bits.wordFrom (bits.position + (std::uint64_t) p * pairBits), firstWidth + 1);
-    std::fill (lanes + pairs, lanes + ((pairs + 3) & ~3), 0u);
-
+    const auto laneAt = [this, pairBits, secondOffset = firstWidth + 1] (int p) {
+        return (int) pairLane (reader.wordFrom (reader.position + (std::uint64_t) p * pairBits), secondOffset);
+    };
     const auto divisor = _mm_set1_ps (scale);
     const auto firstShift = _mm_cvtsi32_si128 (31 - firstWidth);
     const auto secondShift = _mm_cvtsi32_si128 (31 - secondWidth);
-    for (int p = 0; p < pairs; p += 4)
-    {
-        const auto fourPairs = bitsOfBytesReversed (_mm_load_si128 (reinterpret_cast<const __m128i*> (lanes + p)));
+    const auto decodeFour = [&] (__m128i lanes, int p) {
+        const auto fourPairs = bitsOfBytesReversed (lanes);
         const auto first = valuesOf (fourPairs, firstShift, divisor);
         const auto second = valuesOf (_mm_slli_epi32 (fourPairs, 16), secondShift, divisor);
         storeFloats (_mm_unpacklo_ps (first, second), _mm_unpackhi_ps (first, second), out + 2 * p,
                      std::min (8, values - 2 * p));
+    };
+
+    // Whole groups of four go straight from registers into a vector; the last pairs through
+    // memory, their missing lanes zero.
+    const int pairs = (values + 1) / 2;
+    int p = 0;
+    for (; p + 4 <= pairs; p += 4)
+        decodeFour (_mm_setr_epi32 (laneAt (p), laneAt (p + 1), laneAt (p + 2), laneAt (p + 3)), p);
+    if (p < pairs)
+    {
+        alignas (16) std::int32_t lastLanes[4] = {};
+        for (int j = 0; p + j < pairs; ++j)
+            lastLanes[j] = laneAt (p + j);
+        decodeFour (_mm_load_si128 (reinterpret_cast<const __m128i*> (lastLanes)), p);
     }
 }
 

@@ -48,6 +48,11 @@ public:
     // frame count.
     std::uint32_t decodeFrames (float* out, int count) noexcept;
 
+    // decodeFrames for a sample of numChannels channels, so that mono and stereo samples run
+    // through code of their own, whose branches and loop lengths the predictor then learns.
+    template <int numChannels>
+    std::uint32_t decodeFramesOf (float* out, int count) noexcept;
+
 private:
     // Frames are unpacked in runs of at most this many, each inside one block.
     static constexpr int maxRunFrames = 32;
@@ -55,9 +60,11 @@ private:
     int channels = 0;
     std::uint32_t framesLeftInBlock = 0;
 
+    template <int numChannels>
     void readBlockWidths() noexcept;
     template <int numChannels>
     void decodeRun (float* out, int run) noexcept;
+    template <int numChannels>
     void decodePairs (float* out, int values, std::uint64_t pairBits, int firstWidth, int secondWidth) noexcept;
     template <int numChannels>
     void decodeValueByValue (float* out, int run) noexcept;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 namespace
 {
 inline std::int32_t floorToInt (float x) noexcept
@@ -13,6 +15,110 @@ inline std::int32_t floorToInt (float x) noexcept
 }
 
 constexpr float pcmScale = 32767.0f;
+
+// A voice's positions are running sums of a float step from 0. While fewer than this many
+// steps are taken, every such sum is a whole multiple of the step that a double holds exactly
+// (a float has 24 significant bits, a double 53), so a position several frames ahead can be
+// computed directly and equals what adding the step frame by frame gives.
+constexpr double exactSteps = 268435456.0;
+
+// The positions of the next four frames, base + step .. base + 4 step, as floats and as the
+// whole frame below each (the frame read last), with each frame's fraction past it.
+struct FourPositions
+{
+    __m128i frame;
+    __m128 fraction;
+};
+
+FourPositions fourPositionsAfter (double base, __m128d firstTwoSteps, __m128d lastTwoSteps) noexcept
+{
+    const auto baseTwice = _mm_set1_pd (base);
+    const auto firstTwo = _mm_add_pd (baseTwice, firstTwoSteps);
+    const auto lastTwo = _mm_add_pd (baseTwice, lastTwoSteps);
+    const auto asFloats = _mm_movelh_ps (_mm_cvtpd_ps (firstTwo), _mm_cvtpd_ps (lastTwo));
+
+    // Floor: truncation, one lower where that rounded up (below zero).
+    const auto truncated = _mm_cvttps_epi32 (asFloats);
+    const auto roundedUp = _mm_castps_si128 (_mm_cmplt_ps (asFloats, _mm_cvtepi32_ps (truncated)));
+    const auto frame = _mm_add_epi32 (truncated, roundedUp);
+
+    const auto firstFractions = _mm_cvtpd_ps (_mm_sub_pd (firstTwo, _mm_cvtepi32_pd (frame)));
+    const auto lastFractions = _mm_cvtpd_ps (_mm_sub_pd (lastTwo, _mm_cvtepi32_pd (_mm_shuffle_epi32 (frame, _MM_SHUFFLE (1, 0, 3, 2)))));
+    return { frame, _mm_movelh_ps (firstFractions, lastFractions) };
+}
+
+__m128 interpolated (__m128 older, __m128 newer, __m128 fraction) noexcept
+{
+    return _mm_add_ps (_mm_mul_ps (older, _mm_sub_ps (_mm_set1_ps (1.0f), fraction)), _mm_mul_ps (newer, fraction));
+}
+
+// How many groups of frames, each groupStep further than the last, surely end below limit
+// from `from` on, at most `most`: one fewer than the quotient says, which rounding cannot
+// make too many.
+int groupsSurelyBelow (double limit, double from, double groupStep, int most) noexcept
+{
+    if (! (groupStep > 0.0 && limit > from))
+        return 0;
+    const double quotient = (limit - from) / groupStep;
+    return quotient > (double) most + 1.0 ? most : std::max (0, (int) quotient - 1);
+}
+
+// At a rate of 1 every position is a whole frame, which a float holds exactly below 2^24; the
+// fraction is then 0 and each frame interpolated is the older one itself.
+constexpr double wholeFramesInAFloat = 16777216.0;
+
+// Writes four stereo frames copied from the window, from `older` on.
+template <int channels>
+void copyFour (const float* older, float* out) noexcept
+{
+    const auto first = _mm_loadu_ps (older);
+    if constexpr (channels == 1)
+    {
+        _mm_storeu_ps (out, _mm_unpacklo_ps (first, first));
+        _mm_storeu_ps (out + 4, _mm_unpackhi_ps (first, first));
+    }
+    else
+    {
+        _mm_storeu_ps (out, first);
+        _mm_storeu_ps (out + 4, _mm_loadu_ps (older + 4));
+    }
+}
+
+// Writes four stereo frames, each interpolated between window frames (frame - 1) and frame,
+// both inside the window; the window holds frame j at (j - firstInWindow) * channels.
+template <int channels>
+void interpolateFour (const float* window, std::int32_t firstInWindow, FourPositions at, float* out) noexcept
+{
+    alignas (16) std::int32_t older[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (older),
+                     _mm_sub_epi32 (at.frame, _mm_set1_epi32 (firstInWindow + 1)));
+
+    if constexpr (channels == 1)
+    {
+        // Each lane's two frames are adjacent floats: older at even, newer at odd places.
+        const auto pairAt = [window] (std::int32_t index) {
+            return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (window + index)));
+        };
+        const auto firstTwo = _mm_movelh_ps (pairAt (older[0]), pairAt (older[1]));
+        const auto lastTwo = _mm_movelh_ps (pairAt (older[2]), pairAt (older[3]));
+        const auto values = interpolated (_mm_shuffle_ps (firstTwo, lastTwo, _MM_SHUFFLE (2, 0, 2, 0)),
+                                          _mm_shuffle_ps (firstTwo, lastTwo, _MM_SHUFFLE (3, 1, 3, 1)), at.fraction);
+        _mm_storeu_ps (out, _mm_unpacklo_ps (values, values));
+        _mm_storeu_ps (out + 4, _mm_unpackhi_ps (values, values));
+    }
+    else
+    {
+        // Each lane's two frames are four adjacent floats: older left and right, newer left and right.
+        const auto framePairAt = [window] (std::int32_t index) { return _mm_loadu_ps (window + 2 * index); };
+        const auto pairs = [&] (int lane, __m128 fractions) {
+            const auto a = framePairAt (older[lane]);
+            const auto b = framePairAt (older[lane + 1]);
+            return interpolated (_mm_movelh_ps (a, b), _mm_movehl_ps (b, a), fractions);
+        };
+        _mm_storeu_ps (out, pairs (0, _mm_unpacklo_ps (at.fraction, at.fraction)));
+        _mm_storeu_ps (out + 4, pairs (2, _mm_unpackhi_ps (at.fraction, at.fraction)));
+    }
+}
 
 // The targets never overlap the rendered frames or each other, which leaves the loop free
 // to be vectorised.
@@ -120,7 +226,7 @@ int PadVoice::renderPackedFrames (float* out, int numFrames) noexcept
     while (k < numFrames && playing)
     {
         const std::int32_t i = floorToInt ((float) (position + (double) rate));
-        k = decodeThrough (i) ? renderFromWindow<channels> (out, k, numFrames) : renderOutsideSample (out, k, i);
+        k = decodeThrough<channels> (i) ? renderFromWindow<channels> (out, k, numFrames) : renderOutsideSample (out, k, i);
     }
     return k;
 }
@@ -137,7 +243,39 @@ int PadVoice::renderFromWindow (float* out, int first, int numFrames) noexcept
     const std::int32_t firstInWindow = windowFirst;
     double advanced = position;
 
-    for (int k = first; k < numFrames; ++k)
+    // Four frames at a time while all four are decoded, none ends the voice and the positions
+    // stay exact; the frame-by-frame loop below takes the rest.
+    const bool wholeFrames = step == 1.0;
+    const double exactLimit = wholeFrames ? wholeFramesInAFloat : exactSteps * step;
+    const double fourSteps = 4.0 * step;
+    const auto firstTwoSteps = _mm_set_pd (2.0 * step, step);
+    const auto lastTwoSteps = _mm_set_pd (fourSteps, 3.0 * step);
+    const auto renderFour = [&] (int k) {
+        if (wholeFrames)
+            copyFour<channels> (window + ((std::int32_t) advanced - firstInWindow) * channels, out + 2 * k);
+        else
+            interpolateFour<channels> (window, firstInWindow, fourPositionsAfter (advanced, firstTwoSteps, lastTwoSteps), out + 2 * k);
+        advanced += fourSteps;
+    };
+
+    // A position below decoded - 1, which a float holds, rounds to a float no higher, so the
+    // frames of groups that surely end below it are decoded and need no check of their own.
+    const double decodedLimit = std::min ((double) decoded - 1.0, wholeFramesInAFloat);
+    const int uncheckedGroups = groupsSurelyBelow (std::min ({ exactLimit, lastPosition, decodedLimit }), advanced,
+                                                   fourSteps, (numFrames - first) / 4);
+    int k = first;
+    for (int g = 0; g < uncheckedGroups; ++g, k += 4)
+        renderFour (k);
+
+    for (; k + 4 <= numFrames; k += 4)
+    {
+        const double fourth = advanced + fourSteps;
+        if (! (fourth < exactLimit && fourth < lastPosition) || (std::uint32_t) floorToInt ((float) fourth) >= decoded)
+            break;
+        renderFour (k);
+    }
+
+    for (; k < numFrames; ++k)
     {
         const double next = advanced + step;
         const std::int32_t i = floorToInt ((float) next);
@@ -178,23 +316,24 @@ int PadVoice::renderOutsideSample (float* out, int k, std::int32_t i) noexcept
 }
 
 // False when the frame lies outside the sample, where the voice reads silence.
+template <int channels>
 bool PadVoice::decodeThrough (std::int32_t frame) noexcept
 {
     if (frame < 0 || frame > source->frames)
         return false;
 
     while (framesInRing <= frame)
-        decodeNextBatch();
+        decodeNextBatch<channels>();
     return true;
 }
 
+template <int channels>
 void PadVoice::decodeNextBatch() noexcept
 {
-    const int channels = source->channels;
     const float* newest = window + (framesInRing - 1 - windowFirst) * channels;
     std::copy (newest, newest + channels, window);
     windowFirst = framesInRing - 1;
-    decoder.decodeFrames (window + channels, decodeBatch);
+    decoder.decodeFramesOf<channels> (window + channels, decodeBatch);
     framesInRing += decodeBatch;
 }
 

@@ -91,7 +91,9 @@ private:
     int renderFromWindow (float* out, int first, int numFrames) noexcept;
     int renderOutsideSample (float* out, int k, std::int32_t i) noexcept;
 
+    template <int channels>
     bool decodeThrough (std::int32_t frame) noexcept;
+    template <int channels>
     void decodeNextBatch() noexcept;
     void stop() noexcept;
 };

@@ -1,14 +1,24 @@
 // Cost of 32 voices rendering 512-frame blocks: played by the sampler from packed samples,
 // and the same takes played from already-decoded floats by a player that interpolates the
 // same way and mixes with the voice's own mixing. Reported as time per voice-frame.
+// strikesEvery32Frames plays the shipped samples the way the whole plug-in's worst case does,
+// and reports audio time over processing time beside the cost per frame.
 
+#include "../BlockTiming.h"
 #include "engine/sampler/QVSampler.h"
+#include "engine/sampler/QVUnarchiver.h"
+#include "resources/EmbeddedResources.h"
 #include "tools/instrument/PackedSampleEncoder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -200,7 +210,104 @@ void decodedVoices (benchmark::State& state)
     }
     reportPerVoiceFrame (state);
 }
+
+// The packed samples of the embedded archive, grouped into one pad per name without its take
+// number ("S_POT01.mpk" and "S_POT02.mpk" make one pad), each pad's takes spread evenly over
+// the velocities. The description's own ranges are not read (that needs JUCE's JSON), so the
+// strikes meet more stereo takes here than in the plug-in, whose worst case plays mostly mono.
+class ShippedKit : private QVUnarchiver::FileDataProvider
+{
+public:
+    ShippedKit()
+    {
+        archive.openArchive (EmbeddedResources::instr_qva, (std::size_t) EmbeddedResources::instr_qvaSize);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*> (EmbeddedResources::instr_qva);
+        std::uint32_t entries = 0;
+        std::memcpy (&entries, bytes + 4, sizeof (entries));
+        for (std::uint32_t e = 0; e < entries; ++e)
+        {
+            const std::string name (reinterpret_cast<const char*> (bytes + 32 + QVUnarchiver::nameRecordBytes * e));
+            if (name.size() > 4 && name.compare (name.size() - 4, 4, ".mpk") == 0)
+                takesByPad[padNameOf (name)].push_back (name);
+        }
+    }
+
+    void loadInto (QVSampler& sampler) const
+    {
+        int pad = 0;
+        for (const auto& entry : takesByPad)
+        {
+            const auto& names = entry.second;
+            const int count = (int) names.size();
+            for (int t = 0; t < count; ++t)
+            {
+                std::uint32_t size = 0;
+                const std::uint8_t* data = archive.findFile (names[(size_t) t].c_str(), size);
+                sampler.assignVelocityRange (pad, sampler.addPackedSample (data, size), t * 128 / count,
+                                             (t + 1) * 128 / count - 1);
+            }
+            ++pad;
+        }
+    }
+
+private:
+    QVUnarchiver archive { this };
+    std::map<std::string, std::vector<std::string>> takesByPad;
+
+    static std::string padNameOf (std::string name)
+    {
+        name.resize (name.size() - 4);
+        while (! name.empty() && std::isdigit ((unsigned char) name.back()) != 0)
+            name.pop_back();
+        return name;
+    }
+
+    std::unique_ptr<std::uint8_t[]> getFileData (const std::string&, std::uint32_t&) override { return nullptr; }
+};
+
+// The sampler's share of the whole plug-in's worst case: a note every 32 frames, across all
+// pads and velocities, keeps all 32 voices sounding; every pad sends fully to the room and
+// the reverb; 128-frame blocks. Arguments: sample rate.
+void strikesEvery32Frames (benchmark::State& state)
+{
+    constexpr int hostBlockFrames = 128;
+    constexpr int framesBetweenStrikes = 32;
+    const auto sampleRate = (double) state.range (0);
+    const int numBlocks = (int) sampleRate / hostBlockFrames;
+    static const ShippedKit kit;
+    QVSampler sampler;
+    kit.loadInto (sampler);
+    for (int pad = 0; pad < 12; ++pad)
+    {
+        sampler.padRoomSend[(size_t) pad] = 2.0f;
+        sampler.padReverbSend[(size_t) pad] = 2.0f;
+    }
+    int strikes = 0;
+
+    BlockTiming::measure (state, sampleRate, hostBlockFrames, numBlocks, [&]
+    {
+        sampler.prepare ((float) sampleRate);
+        strikes = 0;
+        return [&] (int block)
+        {
+            for (int k = 0; k < hostBlockFrames; k += framesBetweenStrikes)
+            {
+                sampler.noteOn (60 + strikes % 12, 40 + (strikes * 37) % 88, k);
+                ++strikes;
+            }
+            sampler.renderBlock (hostBlockFrames);
+            benchmark::DoNotOptimize (sampler.busBuffers[0][(size_t) block % 2]);
+        };
+    });
+}
 } // namespace
 
+BENCHMARK (strikesEvery32Frames)
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (packedVoices)->Arg (0)->Arg (1)->ArgName ("variedPitch");
 BENCHMARK (decodedVoices)->Arg (0)->Arg (1)->ArgName ("variedPitch");

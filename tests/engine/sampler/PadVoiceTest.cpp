@@ -158,3 +158,38 @@ TEST (PadVoice, PackedVoiceInterpolatesTheFrameBeforeItsAdvancedPosition)
             }
         }
 }
+
+TEST (PadVoice, PastTheWholeFramesAFloatHoldsBlocksStillPlayAsFrameByFrame)
+{
+    // From 2^24 on a position taken as a float is rounded, so at rate 1 a voice no longer
+    // reads whole frames: it reads the frames around the rounded position, fractions of -1
+    // and 1 included.
+    constexpr int wholeFloatFrames = 1 << 24;
+    const int frames = wholeFloatFrames + 300;
+    std::vector<std::int16_t> values ((size_t) frames, 0);
+    for (int f = wholeFloatFrames - 300; f < frames; ++f)
+        values[(size_t) f] = (std::int16_t) ((std::int64_t) f * 7919 % 20000 - 10000);
+    const auto file = PackedSampleEncoder::encode (values, 1);
+    const auto source = SampleSource::fromPackedSample (file.data(), (std::uint32_t) file.size());
+    ASSERT_NE (source, nullptr);
+
+    // Both voices start where one would stand after its silent first 2^24 - 300 frames.
+    auto byBlock = std::make_unique<PadVoice>();
+    auto byFrame = std::make_unique<PadVoice>();
+    for (auto* voice : { byBlock.get(), byFrame.get() })
+    {
+        voice->source = source.get();
+        voice->startVoice (1.0f, 0, 0, 0.8f, 0.5f, 0.3f, 0);
+        voice->position = wholeFloatFrames - 300;
+    }
+
+    constexpr int blockSize = 500;
+    for (int done = 0; byFrame->playing; done += blockSize)
+    {
+        Mix block (blockSize), framed (blockSize);
+        byBlock->mixInto (block.targets(), blockSize, panLeft, panRight);
+        mixFrameByFrame (*byFrame, framed, blockSize);
+        expectSameMix (block, framed);
+        ASSERT_EQ (byBlock->playing, byFrame->playing) << "after frame " << done + blockSize;
+    }
+}
