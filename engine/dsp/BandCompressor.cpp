@@ -56,6 +56,11 @@ void BandCompressor::updateDelays() noexcept
     rightDelay.setDelay (lookahead);
 }
 
+float BandCompressor::levelOf (float left, float right) noexcept
+{
+    return (float) (0.5 * (std::fabs ((double) left) + std::fabs ((double) right)));
+}
+
 void BandCompressor::processSample (float& left, float& right) noexcept
 {
     if (unconfigured != 0)
@@ -63,11 +68,51 @@ void BandCompressor::processSample (float& left, float& right) noexcept
 
     const float delayedLeft = audioDelayed ? leftDelay.tick (left) : left;
     const float delayedRight = audioDelayed ? rightDelay.tick (right) : right;
-    const float level = (float) (0.5 * (std::fabs ((double) left) + std::fabs ((double) right)));
+    const float level = levelOf (left, right);
     const float gain = detector.detect (detectorDelayed ? detectorDelay.tick (level) : level);
 
     left = limit (delayedLeft * gain);
     right = limit (delayedRight * gain);
+}
+
+void BandCompressor::processBlock (float* left, float* right, int n) noexcept
+{
+    if (unconfigured != 0)
+        return;
+
+    for (int start = 0; start < n; start += runFrames)
+        processRun (left + start, right + start, std::min (runFrames, n - start));
+}
+
+void BandCompressor::processRun (float* left, float* right, int n) noexcept
+{
+    alignas (16) float gains[runFrames];
+    for (int i = 0; i < n; ++i)
+    {
+        const float level = levelOf (left[i], right[i]);
+        gains[i] = detectorDelayed ? detectorDelay.tick (level) : level;
+    }
+    if (audioDelayed)
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = leftDelay.tick (left[i]);
+            right[i] = rightDelay.tick (right[i]);
+        }
+
+    detector.detectBlock (gains, gains, n);
+
+    const int vectorEnd = n & ~3;
+    for (int i = 0; i < vectorEnd; i += 4)
+    {
+        const Float4 gain { _mm_load_ps (gains + i) };
+        _mm_storeu_ps (left + i, limit4 (Float4 { _mm_loadu_ps (left + i) } * gain).v);
+        _mm_storeu_ps (right + i, limit4 (Float4 { _mm_loadu_ps (right + i) } * gain).v);
+    }
+    for (int i = vectorEnd; i < n; ++i)
+    {
+        left[i] = limit (left[i] * gains[i]);
+        right[i] = limit (right[i] * gains[i]);
+    }
 }
 
 bool BandCompressor::delaysAreSteady() const noexcept
@@ -82,5 +127,16 @@ float BandCompressor::limit (float y) const noexcept
     if (reduction == 0.0f)
         return y;
 
-    return (float) ((double) y * std::pow (10.0, (double) (reduction / 20.0f)));
+    return y * GainComputer::decibelsToGain (reduction);
+}
+
+// Lanes without a reduction pass unchanged, as in limit.
+Float4 BandCompressor::limit4 (Float4 y) const noexcept
+{
+    const Float4 reduction = limiter.computeGain4 (y);
+    if (isAllZero (reduction))
+        return y;
+
+    const __m128 unchanged = _mm_cmpeq_ps (reduction.v, float4Zero.v);
+    return selectByMask (unchanged, y, y * GainComputer::decibelsToGain4 (reduction));
 }

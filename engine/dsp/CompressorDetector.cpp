@@ -72,6 +72,29 @@ float CompressorDetector::detect (float x) noexcept
     return gainFor (envelope.follow (gainComputer.computeGain (x)));
 }
 
+void CompressorDetector::detectBlock (const float* x, float* gains, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        gains[i] = sidechainOn != 0 ? sidechain.tick (x[i]) : x[i];
+
+    const int vectorEnd = n & ~3;
+    for (int i = 0; i < vectorEnd; i += 4)
+        _mm_storeu_ps (gains + i, gainComputer.computeGain4 ({ _mm_loadu_ps (gains + i) }).v);
+    for (int i = vectorEnd; i < n; ++i)
+        gains[i] = gainComputer.computeGain (gains[i]);
+
+    for (int i = 0; i < n; ++i)
+        gains[i] = envelope.follow (gains[i]);
+
+    for (int i = 0; i < vectorEnd; i += 4)
+    {
+        const Float4 reduction = sqrt4 ({ _mm_loadu_ps (gains + i) });
+        _mm_storeu_ps (gains + i, GainComputer::decibelsToGain4 (makeup - reduction).v);
+    }
+    for (int i = vectorEnd; i < n; ++i)
+        gains[i] = gainFor (gains[i]);
+}
+
 // A reduction that holds (most often none at all) gives the gain it gave last time, without
 // the power.
 float CompressorDetector::gainFor (float reductionSquared) noexcept
@@ -79,7 +102,7 @@ float CompressorDetector::gainFor (float reductionSquared) noexcept
     if (bitwiseEqual (reductionSquared, lastGain.reductionSquared) && bitwiseEqual (makeup, lastGain.makeup))
         return lastGain.gain;
 
-    const float gain = (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
+    const float gain = GainComputer::decibelsToGain (makeup - std::sqrt (reductionSquared));
     lastGain = { reductionSquared, makeup, gain };
     return gain;
 }

@@ -31,6 +31,9 @@ public:
     void setMode (bool automaticMakeup) noexcept;
 
     float detect (float x) noexcept;
+    // n detections at once, the same as n calls of detect; the levels and the powers of ten
+    // run four samples to a vector.
+    void detectBlock (const float* x, float* gains, int n) noexcept;
     void reset() noexcept;
 
     // A constant input can keep the side chain's last bits cycling long after its output stopped

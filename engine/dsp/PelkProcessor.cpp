@@ -234,44 +234,115 @@ void PelkProcessor::setTimesOfActiveBandSlots() noexcept
     }
 }
 
-PelkProcessor::Frame PelkProcessor::processFrame (float inLeft, float inRight) noexcept
+PelkProcessor::FrameSettings PelkProcessor::nextSettings() noexcept
 {
-    const float g = outputGain.next();
-    const float d = drive.next();
-    const float wb = bassWeight.next();
-    const float wm = midWeight.next();
-    const float wt = trebleWeight.next();
-    float amount = compressionAmount.next();
+    FrameSettings settings;
+    settings.gain = outputGain.next();
+    settings.drive = drive.next();
+    settings.bass = bassWeight.next();
+    settings.mid = midWeight.next();
+    settings.treble = trebleWeight.next();
+    const float amount = compressionAmount.next();
     const float makeup = makeupAmount.next();
 
+    // With the compression mode off the amount counts as 0.
+    settings.sumFactor = 1.0f + (compressionModeOn() ? amount : 0.0f);
+    settings.outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
+    return settings;
+}
+
+PelkProcessor::BandFrame PelkProcessor::splitBands (float inLeft, float inRight, float d) noexcept
+{
+    const auto left = leftCrossover.split ((double) inLeft);
+    const auto right = rightCrossover.split ((double) inRight);
+    return { { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) },
+             { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) } };
+}
+
+float PelkProcessor::sumOfBands (float low, float mid, float high, const FrameSettings& settings) noexcept
+{
+    const float sum = (float) ((double) low * settings.bass + (double) mid * (double) 0.9f * settings.mid
+                               + (double) high * (double) 1.2f * settings.treble);
+    return sum * settings.sumFactor;
+}
+
+float PelkProcessor::output (float sum, const FrameSettings& settings) noexcept
+{
+    return sum * settings.outputLaw * settings.gain;
+}
+
+PelkProcessor::Frame PelkProcessor::processFrame (float inLeft, float inRight) noexcept
+{
+    const auto settings = nextSettings();
     updateBands();
 
-    auto left = leftCrossover.split ((double) inLeft);
-    auto right = rightCrossover.split ((double) inRight);
-
-    float bandsL[3] = { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) };
-    float bandsR[3] = { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) };
+    auto bands = splitBands (inLeft, inRight, settings.drive);
     for (int slot = lowSlot; slot <= highSlot; ++slot)
-        activeSlots[(size_t) slot]->processSample (bandsL[slot], bandsR[slot]);
+        activeSlots[(size_t) slot]->processSample (bands.left[slot], bands.right[slot]);
 
-    const auto weightedSum = [wb, wm, wt] (const float* bands)
-    {
-        return (float) ((double) bands[0] * wb
-                        + (double) bands[1] * (double) 0.9f * wm
-                        + (double) bands[2] * (double) 1.2f * wt);
-    };
-    float sumL = weightedSum (bandsL);
-    float sumR = weightedSum (bandsR);
-
-    if (! compressionModeOn())
-        amount = 0.0f;
-    sumL *= 1.0f + amount;
-    sumR *= 1.0f + amount;
-
+    float sumL = sumOfBands (bands.left[lowSlot], bands.left[midSlot], bands.left[highSlot], settings);
+    float sumR = sumOfBands (bands.right[lowSlot], bands.right[midSlot], bands.right[highSlot], settings);
     activeSlots[sumSlot]->processSample (sumL, sumR);
+    return { output (sumL, settings), output (sumR, settings) };
+}
 
-    const float outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
-    return { sumL * outputLaw * g, sumR * outputLaw * g };
+// The frames of processFrame with settings that stand still: each compressor in turn runs
+// over the whole run.
+void PelkProcessor::processSteadyRun (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    const auto settings = nextSettings();
+    updateBands();
+
+    alignas (16) float left[slotCount][runFrames];
+    alignas (16) float right[slotCount][runFrames];
+    for (int i = 0; i < n; ++i)
+    {
+        const auto bands = splitBands (inL[i], inR != nullptr ? inR[i] : 0.0f, settings.drive);
+        for (int slot = lowSlot; slot <= highSlot; ++slot)
+        {
+            left[slot][i] = bands.left[slot];
+            right[slot][i] = bands.right[slot];
+        }
+    }
+
+    for (int slot = lowSlot; slot <= highSlot; ++slot)
+        activeSlots[(size_t) slot]->processBlock (left[slot], right[slot], n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[sumSlot][i] = sumOfBands (left[lowSlot][i], left[midSlot][i], left[highSlot][i], settings);
+        right[sumSlot][i] = sumOfBands (right[lowSlot][i], right[midSlot][i], right[highSlot][i], settings);
+    }
+    activeSlots[sumSlot]->processBlock (left[sumSlot], right[sumSlot], n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        outL[i] = output (left[sumSlot][i], settings);
+        if (outR != nullptr)
+            outR[i] = output (right[sumSlot][i], settings);
+    }
+}
+
+// Frame by frame while a setting ramps, in runs once all stand still.
+void PelkProcessor::processFrames (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    int i = 0;
+    while (i < n)
+    {
+        if (settingsAreRamping())
+        {
+            const auto frame = processFrame (inL[i], inR != nullptr ? inR[i] : 0.0f);
+            outL[i] = frame.left;
+            if (outR != nullptr)
+                outR[i] = frame.right;
+            ++i;
+            continue;
+        }
+
+        const int run = std::min (runFrames, n - i);
+        processSteadyRun (inL + i, inR != nullptr ? inR + i : nullptr, outL + i, outR != nullptr ? outR + i : nullptr, run);
+        i += run;
+    }
 }
 
 void PelkProcessor::process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
@@ -291,27 +362,19 @@ void PelkProcessor::process (const float* inL, const float* inR, float* outL, fl
         return;
     }
 
-    const auto processAndWrite = [&] (int i)
-    {
-        const auto frame = processFrame (inL[i], inR != nullptr ? inR[i] : 0.0f);
-        outL[i] = frame.left;
-        if (outR != nullptr)
-            outR[i] = frame.right;
-        return frame;
-    };
-
-    for (int i = 0; i < n - 1; ++i)
-        processAndWrite (i);
-
     if (! idle)
     {
-        processAndWrite (n - 1);
+        processFrames (inL, inR, outL, outR, n);
         settledSilence.reached = false;
         return;
     }
 
+    processFrames (inL, inR, outL, outR, n - 1);
     const auto stateBefore = signalState();
-    const auto lastFrame = processAndWrite (n - 1);
+    const auto lastFrame = processFrame (inL[n - 1], inR != nullptr ? inR[n - 1] : 0.0f);
+    outL[n - 1] = lastFrame.left;
+    if (outR != nullptr)
+        outR[n - 1] = lastFrame.right;
     // A state gone non-finite never counts as settled, so whatever resets it is heard at once.
     settledSilence.reached = bitwiseEqual (stateBefore, signalState()) && delaysAreSteady() && sideChainsAreQuiet()
                              && std::isfinite (lastFrame.left) && std::isfinite (lastFrame.right);
@@ -319,13 +382,17 @@ void PelkProcessor::process (const float* inL, const float* inR, float* outL, fl
         settledSilence = { true, stateBefore, silentSettings(), lastFrame };
 }
 
-bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) const noexcept
+bool PelkProcessor::settingsAreRamping() const noexcept
 {
     for (const auto* smoother : { &outputGain, &drive, &bassWeight, &midWeight, &trebleWeight, &compressionAmount, &makeupAmount })
         if (smoother->isRamping())
-            return false;
+            return true;
+    return false;
+}
 
-    return allBitsZero (inL, n) && (inR == nullptr || allBitsZero (inR, n));
+bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) const noexcept
+{
+    return ! settingsAreRamping() && allBitsZero (inL, n) && (inR == nullptr || allBitsZero (inR, n));
 }
 
 bool PelkProcessor::silenceIsSettled() const noexcept

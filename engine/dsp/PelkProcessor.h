@@ -119,7 +119,30 @@ private:
         Frame frame;
     };
 
+    // The smoothed settings of one frame, with the compression amount's two factors.
+    struct FrameSettings
+    {
+        float gain, drive, bass, mid, treble;
+        float sumFactor, outputLaw;
+    };
+
+    // Drive times the three bands of each channel.
+    struct BandFrame
+    {
+        float left[3], right[3];
+    };
+
+    // The longest run of frames the compressors take in one step while the settings stand still.
+    static constexpr int runFrames = 64;
+
+    FrameSettings nextSettings() noexcept;
+    BandFrame splitBands (float inLeft, float inRight, float d) noexcept;
+    static float sumOfBands (float low, float mid, float high, const FrameSettings& settings) noexcept;
+    static float output (float sum, const FrameSettings& settings) noexcept;
     Frame processFrame (float inLeft, float inRight) noexcept;
+    void processSteadyRun (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+    void processFrames (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+    bool settingsAreRamping() const noexcept;
     bool isIdleBlock (const float* inL, const float* inR, int n) const noexcept;
     bool silenceIsSettled() const noexcept;
     SignalState signalState() const noexcept;
