@@ -105,8 +105,15 @@ void BandCompressor::processRun (float* left, float* right, int n) noexcept
     for (int i = 0; i < vectorEnd; i += 4)
     {
         const Float4 gain { _mm_load_ps (gains + i) };
-        _mm_storeu_ps (left + i, limit4 (Float4 { _mm_loadu_ps (left + i) } * gain).v);
-        _mm_storeu_ps (right + i, limit4 (Float4 { _mm_loadu_ps (right + i) } * gain).v);
+        Float4 yLeft = Float4 { _mm_loadu_ps (left + i) } * gain;
+        Float4 yRight = Float4 { _mm_loadu_ps (right + i) } * gain;
+        if (! limiter.isQuiet4 (yLeft, yRight))
+        {
+            yLeft = limit4 (yLeft);
+            yRight = limit4 (yRight);
+        }
+        _mm_storeu_ps (left + i, yLeft.v);
+        _mm_storeu_ps (right + i, yRight.v);
     }
     for (int i = vectorEnd; i < n; ++i)
     {

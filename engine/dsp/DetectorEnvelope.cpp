@@ -1,5 +1,7 @@
 #include "engine/dsp/DetectorEnvelope.h"
 
+#include "engine/dsp/Float4Ops.h"
+
 #include <cmath>
 
 float DetectorEnvelope::coefficientFor (float seconds, int sampleRate) noexcept
@@ -36,7 +38,7 @@ float DetectorEnvelope::follow (float gainDb) noexcept
     state = (1.0f - k) * state + k * squared;
 
     // A release towards zero would otherwise settle on a subnormal value and stay there.
-    if (std::fpclassify (state) == FP_SUBNORMAL)
+    if (isSubnormal (state))
         state = 0.0f;
 
     return state;

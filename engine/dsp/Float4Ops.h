@@ -80,6 +80,12 @@ inline bool isAllZero (Float4 a) noexcept
     return _mm_movemask_ps (_mm_cmpeq_ps (a.v, float4Zero.v)) == 0xf;
 }
 
+// A subnormal float (not 0, not NaN): where a decaying scalar recursion flushes to 0.
+inline bool isSubnormal (float x) noexcept
+{
+    return x > -1.17549435e-38f && x < 1.17549435e-38f && x != 0.0f;
+}
+
 //==============================================================================
 // Lanes whose mask bits are set take ifSet, the others ifClear.
 inline Float4 selectByMask (__m128 mask, Float4 ifSet, Float4 ifClear) noexcept

@@ -38,14 +38,26 @@ public:
 
     Float4 computeGain4 (Float4 x) const noexcept
     {
-        const __m128 magnitude = _mm_and_ps (x.v, float4bits::intConstant (0x7fffffff).v);
-        const __m128 quiet = _mm_or_ps (_mm_cmpeq_ps (x.v, float4Zero.v), _mm_cmplt_ps (magnitude, _mm_set1_ps (quietLimit)));
+        const __m128 quiet = _mm_or_ps (_mm_cmpeq_ps (x.v, float4Zero.v), belowQuietLimit (x));
         if (_mm_movemask_ps (quiet) == 0xf)
             return float4Zero;
         return { _mm_andnot_ps (quiet, gainAboveQuietLimit4 (x).v) };
     }
 
+    // Whether every lane of both lies below the knee, so that neither needs a gain change:
+    // the quick test for the common case.
+    bool isQuiet4 (Float4 a, Float4 b) const noexcept
+    {
+        return _mm_movemask_ps (_mm_and_ps (belowQuietLimit (a), belowQuietLimit (b))) == 0xf;
+    }
+
 private:
+    __m128 belowQuietLimit (Float4 x) const noexcept
+    {
+        const __m128 magnitude = _mm_and_ps (x.v, float4bits::intConstant (0x7fffffff).v);
+        return _mm_cmplt_ps (magnitude, _mm_set1_ps (quietLimit));
+    }
+
     void updateQuietLimit() noexcept;
     Float4 gainAboveQuietLimit4 (Float4 x) const noexcept;
 

@@ -1,5 +1,7 @@
 #include "engine/dsp/SidechainFilter.h"
 
+#include "engine/dsp/Float4Ops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,7 @@ float SidechainFilter::tick (float x) noexcept
     float y = b0 * x + b1 * x1 + b2 * x2 + minusA1 * y1 + minusA2 * y2;
 
     // The decay after a constant or a silence would otherwise settle on subnormal values.
-    if (std::fpclassify (y) == FP_SUBNORMAL)
+    if (isSubnormal (y))
         y = 0.0f;
 
     x2 = x1;
