@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr double pi = 3.141592653589793;
-constexpr double lowCrossoverHz = 1698.0;
-constexpr double highCrossoverHz = 3510.0;
-
-// Keeps the one-pole chains out of the denormal range in silence.
-constexpr double antiDenormal = 2.3283064365386963e-10; // 2^-32
 
 constexpr float lookaheadTimeA = 0.02f;
 constexpr float limiterKnee = 3.0f;
@@ -46,33 +42,23 @@ float characterFactor (float selector, float light, float heavy)
 }
 } // namespace
 
-void PelkProcessor::Crossover::prepare (int rate) noexcept
+double PelkProcessor::coefficientAt (double hz, int rate) noexcept
 {
-    *this = Crossover {};
-    c1 = 2.0 * std::sin (pi * lowCrossoverHz / (double) rate);
-    c2 = 2.0 * std::sin (pi * highCrossoverHz / (double) rate);
+    return 2.0 * std::sin (pi * hz / (double) rate);
 }
 
-PelkProcessor::Crossover::Bands PelkProcessor::Crossover::split (double x) noexcept
+PelkProcessor::Crossover PelkProcessor::getCrossover (int channel) const noexcept
 {
-    const double x3 = h3;
-    h3 = h2;
-    h2 = h1;
-    h1 = x;
-
-    s0 = ((x - s0) * c1 + antiDenormal) + s0;
-    s1 = (s0 - s1) * c1 + s1;
-    s2 = (s1 - s2) * c1 + s2;
-    s3 = (s2 - s3) * c1 + s3;
-
-    t0 = ((x - t0) * c2 + antiDenormal) + t0;
-    t1 = (t0 - t1) * c2 + t1;
-    t2 = (t1 - t2) * c2 + t2;
-    t3 = (t2 - t3) * c2 + t3;
-
-    const double low = s3;
-    const double high = x3 - t3;
-    return { low, x3 - (high + low), high };
+    Crossover lane;
+    for (auto [mono, stereo] : { std::pair { &Crossover::c1, &StereoCrossover::c1 }, std::pair { &Crossover::s0, &StereoCrossover::s0 },
+                                 std::pair { &Crossover::s1, &StereoCrossover::s1 }, std::pair { &Crossover::s2, &StereoCrossover::s2 },
+                                 std::pair { &Crossover::s3, &StereoCrossover::s3 }, std::pair { &Crossover::c2, &StereoCrossover::c2 },
+                                 std::pair { &Crossover::t0, &StereoCrossover::t0 }, std::pair { &Crossover::t1, &StereoCrossover::t1 },
+                                 std::pair { &Crossover::t2, &StereoCrossover::t2 }, std::pair { &Crossover::t3, &StereoCrossover::t3 },
+                                 std::pair { &Crossover::h1, &StereoCrossover::h1 }, std::pair { &Crossover::h2, &StereoCrossover::h2 },
+                                 std::pair { &Crossover::h3, &StereoCrossover::h3 } })
+        lane.*mono = (crossover.*stereo)[channel];
+    return lane;
 }
 
 PelkProcessor::PelkProcessor (float rate)
@@ -86,8 +72,7 @@ PelkProcessor::PelkProcessor (float rate)
     compressionAmount.jumpTo (1.0f);
     makeupAmount.jumpTo (0.0f);
 
-    leftCrossover.prepare ((int) sampleRate);
-    rightCrossover.prepare ((int) sampleRate);
+    crossover.prepare ((int) sampleRate);
     bandValues.thresholds = { 0.59f, 0.68f, 0.54f, 0.62f };
     bandValues.ratios = { 0.73f, 0.29f, 0.51f, 0.70f };
 
@@ -134,16 +119,14 @@ bool PelkProcessor::setSampleRate (float newRate) noexcept
 
     sampleRate = newRate;
     const int rate = (int) sampleRate;
-    leftCrossover.prepare (rate);
-    rightCrossover.prepare (rate);
+    crossover.prepare (rate);
     forEachCompressor ([rate] (BandCompressor& c) { c.setSampleRate (rate); });
     return true;
 }
 
 void PelkProcessor::clear() noexcept
 {
-    leftCrossover.prepare ((int) sampleRate);
-    rightCrossover.prepare ((int) sampleRate);
+    crossover.prepare ((int) sampleRate);
     // Configuring is what empties a compressor; it also resets the modes and the band values,
     // which are put back at once, into the active set as a new selection would.
     configureBandCompressors();
@@ -253,10 +236,9 @@ PelkProcessor::FrameSettings PelkProcessor::nextSettings() noexcept
 
 PelkProcessor::BandFrame PelkProcessor::splitBands (float inLeft, float inRight, float d) noexcept
 {
-    const auto left = leftCrossover.split ((double) inLeft);
-    const auto right = rightCrossover.split ((double) inRight);
-    return { { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) },
-             { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) } };
+    const auto bands = crossover.split (Double2 { (double) inLeft, (double) inRight });
+    const Double2 low = bands.low * (double) d, mid = bands.mid * (double) d, high = bands.high * (double) d;
+    return { { (float) low[0], (float) mid[0], (float) high[0] }, { (float) low[1], (float) mid[1], (float) high[1] } };
 }
 
 float PelkProcessor::sumOfBands (float low, float mid, float high, const FrameSettings& settings) noexcept
@@ -403,7 +385,7 @@ bool PelkProcessor::silenceIsSettled() const noexcept
 
 PelkProcessor::SignalState PelkProcessor::signalState() const noexcept
 {
-    SignalState state { leftCrossover, rightCrossover, {} };
+    SignalState state { crossover, {} };
     for (size_t slot = 0; slot < slotCount; ++slot)
         state.envelopes[slot] = activeSlots[slot]->getDetector().getEnvelope();
     return state;
