@@ -3,14 +3,16 @@
 #include "engine/dsp/BitwiseEqual.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void CompressorDetector::setUp (const Settings& settings) noexcept
 {
     reset();
     sampleRate = settings.sampleRate;
     gainComputer = GainComputer { settings.ratio, settings.threshold, settings.knee };
-    setAttack (settings.attack);
-    setRelease (settings.release);
+    envelope.setAttack (settings.attack, sampleRate);
+    envelope.setRelease (settings.release, sampleRate);
     setMode (true);
     sidechain.setFrequency (sampleRate, settings.sidechainCorner);
     sidechainOn = 1;
@@ -23,14 +25,19 @@ void CompressorDetector::setSampleRate (int newRate) noexcept
     envelope.setSampleRate (sampleRate);
 }
 
+// The coefficients always belong to the stored times at the current rate (set-up and a new
+// rate recompute both), so a time that has not moved needs no exponential: the owner sets the
+// times on every block.
 void CompressorDetector::setAttack (float seconds) noexcept
 {
-    envelope.setAttack (seconds, sampleRate);
+    if (! bitwiseEqual (seconds, envelope.attackTime))
+        envelope.setAttack (seconds, sampleRate);
 }
 
 void CompressorDetector::setRelease (float seconds) noexcept
 {
-    envelope.setRelease (seconds, sampleRate);
+    if (! bitwiseEqual (seconds, envelope.releaseTime))
+        envelope.setRelease (seconds, sampleRate);
 }
 
 void CompressorDetector::setRatio (float newRatio) noexcept
@@ -87,24 +94,36 @@ void CompressorDetector::detectBlock (const float* x, float* gains, int n) noexc
         gains[i] = envelope.follow (gains[i]);
 
     for (int i = 0; i < vectorEnd; i += 4)
-    {
-        const Float4 reduction = sqrt4 ({ _mm_loadu_ps (gains + i) });
-        _mm_storeu_ps (gains + i, GainComputer::decibelsToGain4 (makeup - reduction).v);
-    }
+        _mm_storeu_ps (gains + i, gainsFor (Float4 { _mm_loadu_ps (gains + i) }).v);
     for (int i = vectorEnd; i < n; ++i)
         gains[i] = gainFor (gains[i]);
 }
 
-// A reduction that holds (most often none at all) gives the gain it gave last time, without
-// the power.
+// A gain in dB that holds (most often the make-up alone, below the knee) gives the factor it
+// gave last time, without the power.
 float CompressorDetector::gainFor (float reductionSquared) noexcept
 {
-    if (bitwiseEqual (reductionSquared, lastGain.reductionSquared) && bitwiseEqual (makeup, lastGain.makeup))
+    const float decibels = makeup - std::sqrt (reductionSquared);
+    if (bitwiseEqual (decibels, lastGain.decibels))
         return lastGain.gain;
 
-    const float gain = GainComputer::decibelsToGain (makeup - std::sqrt (reductionSquared));
-    lastGain = { reductionSquared, makeup, gain };
+    const float gain = GainComputer::decibelsToGain (decibels);
+    lastGain = { decibels, gain };
     return gain;
+}
+
+Float4 CompressorDetector::gainsFor (Float4 reductionsSquared) noexcept
+{
+    const Float4 decibels = makeup - sqrt4 (reductionsSquared);
+    std::int32_t lastBits;
+    std::memcpy (&lastBits, &lastGain.decibels, sizeof lastBits);
+    const __m128i same = _mm_cmpeq_epi32 (_mm_castps_si128 (decibels.v), _mm_set1_epi32 (lastBits));
+    if (_mm_movemask_ps (_mm_castsi128_ps (same)) == 0xf)
+        return splat (lastGain.gain);
+
+    const Float4 gains = GainComputer::decibelsToGain4 (decibels);
+    lastGain = { lane3 (decibels), lane3 (gains) };
+    return gains;
 }
 
 void CompressorDetector::reset() noexcept

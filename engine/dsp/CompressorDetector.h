@@ -50,17 +50,17 @@ public:
     const SidechainFilter& getSidechain() const noexcept { return sidechain; }
 
 private:
-    // The linear gain last computed and what it was computed from; no reduction and no
-    // make-up give exactly 1.
+    // The linear gain last computed and the gain in dB it was computed from; 0 dB gives
+    // exactly 1.
     struct LastGain
     {
-        float reductionSquared = 0.0f;
-        float makeup = 0.0f;
+        float decibels = 0.0f;
         float gain = 1.0f;
     };
 
     void updateMakeup() noexcept;
     float gainFor (float reductionSquared) noexcept;
+    Float4 gainsFor (Float4 reductionsSquared) noexcept;
     // Feeds the filter n more samples of its last input; whether all stayed below the curve.
     bool repeatLastInput (SidechainFilter& filter, int n) const noexcept;
 

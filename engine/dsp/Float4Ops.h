@@ -59,6 +59,7 @@ inline Float4 trunc4 (Float4 a) noexcept { return { _mm_cvtepi32_ps (_mm_cvttps_
 
 //==============================================================================
 inline float lane0 (Float4 a) noexcept { return _mm_cvtss_f32 (a.v); }
+inline float lane3 (Float4 a) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3))); }
 inline Float4 splatLane0 (Float4 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (0, 0, 0, 0)) }; }
 inline Float4 splatLane2 (Float4 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 2, 2, 2)) }; }
 
