@@ -77,20 +77,62 @@ void BandCompressor::processSample (float& left, float& right) noexcept
 
 void BandCompressor::processBlock (float* left, float* right, int n) noexcept
 {
-    if (unconfigured != 0)
-        return;
-
-    for (int start = 0; start < n; start += runFrames)
-        processRun (left + start, right + start, std::min (runFrames, n - start));
+    BandCompressor* self = this;
+    processBlocks (&self, 1, &left, &right, n);
 }
 
-void BandCompressor::processRun (float* left, float* right, int n) noexcept
+void BandCompressor::processBlocks (BandCompressor* const* compressors, int count, float* const* left, float* const* right, int n) noexcept
 {
-    alignas (16) float gains[runFrames];
+    constexpr int maxCount = CompressorDetector::maxRuns;
+    BandCompressor* configured[maxCount];
+    float* runLeft[maxCount];
+    float* runRight[maxCount];
+    int used = 0;
+    for (int k = 0; k < count; ++k)
+        if (compressors[k]->unconfigured == 0)
+        {
+            configured[used] = compressors[k];
+            runLeft[used] = left[k];
+            runRight[used] = right[k];
+            ++used;
+        }
+
+    for (int start = 0; start < n; start += runFrames)
+    {
+        processRuns (configured, used, runLeft, runRight, std::min (runFrames, n - start));
+        for (int k = 0; k < used; ++k)
+        {
+            runLeft[k] += runFrames;
+            runRight[k] += runFrames;
+        }
+    }
+}
+
+void BandCompressor::processRuns (BandCompressor* const* compressors, int count, float* const* left, float* const* right, int n) noexcept
+{
+    constexpr int maxCount = CompressorDetector::maxRuns;
+    alignas (16) float gains[maxCount][runFrames];
+    float* gainRuns[maxCount];
+    CompressorDetector* detectors[maxCount];
+    for (int k = 0; k < count; ++k)
+    {
+        gainRuns[k] = gains[k];
+        detectors[k] = &compressors[k]->detector;
+        compressors[k]->startRun (left[k], right[k], gains[k], n);
+    }
+
+    CompressorDetector::detectRuns (detectors, count, gainRuns, n);
+
+    for (int k = 0; k < count; ++k)
+        compressors[k]->finishRun (left[k], right[k], gains[k], n);
+}
+
+void BandCompressor::startRun (float* left, float* right, float* detectorInput, int n) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
         const float level = levelOf (left[i], right[i]);
-        gains[i] = detectorDelayed ? detectorDelay.tick (level) : level;
+        detectorInput[i] = detectorDelayed ? detectorDelay.tick (level) : level;
     }
     if (audioDelayed)
         for (int i = 0; i < n; ++i)
@@ -98,9 +140,10 @@ void BandCompressor::processRun (float* left, float* right, int n) noexcept
             left[i] = leftDelay.tick (left[i]);
             right[i] = rightDelay.tick (right[i]);
         }
+}
 
-    detector.detectBlock (gains, gains, n);
-
+void BandCompressor::finishRun (float* left, float* right, const float* gains, int n) const noexcept
+{
     const int vectorEnd = n & ~3;
     for (int i = 0; i < vectorEnd; i += 4)
     {

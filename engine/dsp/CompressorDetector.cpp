@@ -79,24 +79,81 @@ float CompressorDetector::detect (float x) noexcept
     return gainFor (envelope.follow (gainComputer.computeGain (x)));
 }
 
-void CompressorDetector::detectBlock (const float* x, float* gains, int n) noexcept
+namespace
 {
+// One step of several recursions in turn, sample by sample: independent chains overlap where
+// one chain after the other would wait on each step's latency. Each object is worked on as a
+// local copy, which the compiler keeps in registers.
+template <int count, typename Object, typename Step>
+void interleave (Object* const* objects, float* const* runs, int n, Step step) noexcept
+{
+    Object local[count];
+    for (int k = 0; k < count; ++k)
+        local[k] = *objects[k];
     for (int i = 0; i < n; ++i)
-        gains[i] = sidechainOn != 0 ? sidechain.tick (x[i]) : x[i];
+        for (int k = 0; k < count; ++k)
+            runs[k][i] = step (local[k], runs[k][i]);
+    for (int k = 0; k < count; ++k)
+        *objects[k] = local[k];
+}
 
+template <typename Object, typename Step>
+void interleaveRuns (Object* const* objects, int count, float* const* runs, int n, Step step) noexcept
+{
+    switch (count)
+    {
+        case 0: return;
+        case 1: return interleave<1> (objects, runs, n, step);
+        case 2: return interleave<2> (objects, runs, n, step);
+        case 3: return interleave<3> (objects, runs, n, step);
+        default: return interleave<CompressorDetector::maxRuns> (objects, runs, n, step);
+    }
+}
+} // namespace
+
+void CompressorDetector::detectRuns (CompressorDetector* const* detectors, int count, float* const* runs, int n) noexcept
+{
+    SidechainFilter* filters[maxRuns];
+    float* filtered[maxRuns];
+    DetectorEnvelope* envelopes[maxRuns];
+    int filterCount = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (detectors[k]->sidechainOn != 0)
+        {
+            filters[filterCount] = &detectors[k]->sidechain;
+            filtered[filterCount++] = runs[k];
+        }
+        envelopes[k] = &detectors[k]->envelope;
+    }
+
+    interleaveRuns (filters, filterCount, filtered, n, [] (SidechainFilter& filter, float x) { return filter.tick (x); });
+    for (int k = 0; k < count; ++k)
+        detectors[k]->gainChangesOfRun (runs[k], n);
+
+    interleaveRuns (envelopes, count, runs, n, [] (DetectorEnvelope& envelope, float gainDb) { return envelope.follow (gainDb); });
+    for (int k = 0; k < count; ++k)
+        detectors[k]->gainsOfRun (runs[k], n);
+}
+
+// The side chain's outputs in, the gain changes in dB out.
+void CompressorDetector::gainChangesOfRun (float* run, int n) const noexcept
+{
     const int vectorEnd = n & ~3;
     for (int i = 0; i < vectorEnd; i += 4)
-        _mm_storeu_ps (gains + i, gainComputer.computeGain4 ({ _mm_loadu_ps (gains + i) }).v);
+        _mm_storeu_ps (run + i, gainComputer.computeGain4 ({ _mm_loadu_ps (run + i) }).v);
     for (int i = vectorEnd; i < n; ++i)
-        gains[i] = gainComputer.computeGain (gains[i]);
+        run[i] = gainComputer.computeGain (run[i]);
+}
 
-    for (int i = 0; i < n; ++i)
-        gains[i] = envelope.follow (gains[i]);
-
+// The envelope's states in, the linear gains out.
+void CompressorDetector::gainsOfRun (float* run, int n) noexcept
+{
+    const int vectorEnd = n & ~3;
     for (int i = 0; i < vectorEnd; i += 4)
-        _mm_storeu_ps (gains + i, gainsFor (Float4 { _mm_loadu_ps (gains + i) }).v);
+        _mm_storeu_ps (run + i, gainsFor (Float4 { _mm_loadu_ps (run + i) }).v);
     for (int i = vectorEnd; i < n; ++i)
-        gains[i] = gainFor (gains[i]);
+        run[i] = gainFor (run[i]);
 }
 
 // A gain in dB that holds (most often the make-up alone, below the knee) gives the factor it

@@ -30,10 +30,15 @@ public:
     void setThreshold (float decibels) noexcept;
     void setMode (bool automaticMakeup) noexcept;
 
+    // The most detectors detectRuns takes at once.
+    static constexpr int maxRuns = 4;
+
     float detect (float x) noexcept;
-    // n detections at once, the same as n calls of detect; the levels and the powers of ten
-    // run four samples to a vector.
-    void detectBlock (const float* x, float* gains, int n) noexcept;
+    // Runs of n detections each, in place (detector inputs in, gains out), of up to maxRuns
+    // detectors; each the same as n calls of its detect. The side chains' and envelopes'
+    // recursions of all the detectors advance together, so that their latencies overlap; the
+    // levels and the powers of ten run four samples to a vector.
+    static void detectRuns (CompressorDetector* const* detectors, int count, float* const* runs, int n) noexcept;
     void reset() noexcept;
 
     // A constant input can keep the side chain's last bits cycling long after its output stopped
@@ -59,6 +64,8 @@ private:
     };
 
     void updateMakeup() noexcept;
+    void gainChangesOfRun (float* run, int n) const noexcept;
+    void gainsOfRun (float* run, int n) noexcept;
     float gainFor (float reductionSquared) noexcept;
     Float4 gainsFor (Float4 reductionsSquared) noexcept;
     // Feeds the filter n more samples of its last input; whether all stayed below the curve.

@@ -275,8 +275,10 @@ void PelkProcessor::processSteadyRun (const float* inL, const float* inR, float*
     const auto settings = nextSettings();
     updateBands();
 
-    alignas (16) float left[slotCount][runFrames];
-    alignas (16) float right[slotCount][runFrames];
+    alignas (16) float leftRuns[slotCount][runFrames];
+    alignas (16) float rightRuns[slotCount][runFrames];
+    float* left[slotCount] = { leftRuns[0], leftRuns[1], leftRuns[2], leftRuns[3] };
+    float* right[slotCount] = { rightRuns[0], rightRuns[1], rightRuns[2], rightRuns[3] };
     for (int i = 0; i < n; ++i)
     {
         const auto bands = splitBands (inL[i], inR != nullptr ? inR[i] : 0.0f, settings.drive);
@@ -287,8 +289,7 @@ void PelkProcessor::processSteadyRun (const float* inL, const float* inR, float*
         }
     }
 
-    for (int slot = lowSlot; slot <= highSlot; ++slot)
-        activeSlots[(size_t) slot]->processBlock (left[slot], right[slot], n);
+    BandCompressor::processBlocks (activeSlots.data(), sumSlot, left, right, n);
 
     for (int i = 0; i < n; ++i)
     {

@@ -22,21 +22,6 @@ void SidechainFilter::setFrequency (int sampleRate, float hz) noexcept
     minusA2 = -(1.0f - sqrt2 * k + k * k) / e;
 }
 
-float SidechainFilter::tick (float x) noexcept
-{
-    float y = b0 * x + b1 * x1 + b2 * x2 + minusA1 * y1 + minusA2 * y2;
-
-    // The decay after a constant or a silence would otherwise settle on subnormal values.
-    if (isSubnormal (y))
-        y = 0.0f;
-
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-}
-
 void SidechainFilter::reset() noexcept
 {
     y1 = y2 = x1 = x2 = 0.0f;

@@ -72,6 +72,19 @@ TEST (BandCompressor, UnconfiguredPassesSamplesUnchanged)
         EXPECT_EQ (left, x);
         EXPECT_EQ (right, -x);
     }
+
+    // Beside a configured one, in one call: only the configured one acts.
+    BandCompressor configured;
+    configured.configure (limiterOnly());
+    BandCompressor* both[] = { &compressor, &configured };
+    std::vector<float> loudLeft (100, 3.0f), loudRight (100, -3.0f), otherLeft (100, 3.0f), otherRight (100, -3.0f);
+    float* left[] = { loudLeft.data(), otherLeft.data() };
+    float* right[] = { loudRight.data(), otherRight.data() };
+    BandCompressor::processBlocks (both, 2, left, right, 100);
+    EXPECT_EQ (loudLeft.back(), 3.0f);
+    EXPECT_EQ (loudRight.back(), -3.0f);
+    EXPECT_NEAR (otherLeft.back(), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (otherRight.back(), -1.0f, 1.0e-6f);
 }
 
 TEST (BandCompressor, LimiterAtZeroDecibelsWithAThreeDecibelKnee)
