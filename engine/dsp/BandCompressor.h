@@ -38,6 +38,12 @@ public:
 
     // One stereo sample in place. A compressor that was never configured passes it unchanged.
     void processSample (float& left, float& right) noexcept;
+    // n stereo samples in place, the same as n calls of processSample: each step runs over a
+    // run of samples, so the levels, the gains and the limiter work four samples at a time.
+    void processBlock (float* left, float* right, int n) noexcept;
+    // The same for up to four compressors, each on its own pair of channels, with their
+    // detectors advancing together.
+    static void processBlocks (BandCompressor* const* compressors, int count, float* const* left, float* const* right, int n) noexcept;
 
     // Whether every ring in use will go on returning its last input: with the detector's state
     // unchanged by a constant input, the compressor then gives the same output forever.
@@ -55,8 +61,18 @@ public:
     static constexpr float limiterRatio = 3.4028235e38f;
 
 private:
+    // The longest run of samples processBlock takes in one step.
+    static constexpr int runFrames = 64;
+
     void updateDelays() noexcept;
+    static void processRuns (BandCompressor* const* compressors, int count, float* const* left, float* const* right, int n) noexcept;
+    // Delays the audio and writes the detector's input.
+    void startRun (float* left, float* right, float* detectorInput, int n) noexcept;
+    // Applies the gains and the limiter.
+    void finishRun (float* left, float* right, const float* gains, int n) const noexcept;
+    static float levelOf (float left, float right) noexcept;
     float limit (float y) const noexcept;
+    Float4 limit4 (Float4 y) const noexcept;
 
     int unconfigured = 1;
     int sampleRate = 44100;

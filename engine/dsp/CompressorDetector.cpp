@@ -3,14 +3,16 @@
 #include "engine/dsp/BitwiseEqual.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void CompressorDetector::setUp (const Settings& settings) noexcept
 {
     reset();
     sampleRate = settings.sampleRate;
     gainComputer = GainComputer { settings.ratio, settings.threshold, settings.knee };
-    setAttack (settings.attack);
-    setRelease (settings.release);
+    envelope.setAttack (settings.attack, sampleRate);
+    envelope.setRelease (settings.release, sampleRate);
     setMode (true);
     sidechain.setFrequency (sampleRate, settings.sidechainCorner);
     sidechainOn = 1;
@@ -23,14 +25,19 @@ void CompressorDetector::setSampleRate (int newRate) noexcept
     envelope.setSampleRate (sampleRate);
 }
 
+// The coefficients always belong to the stored times at the current rate (set-up and a new
+// rate recompute both), so a time that has not moved needs no exponential: the owner sets the
+// times on every block.
 void CompressorDetector::setAttack (float seconds) noexcept
 {
-    envelope.setAttack (seconds, sampleRate);
+    if (! bitwiseEqual (seconds, envelope.attackTime))
+        envelope.setAttack (seconds, sampleRate);
 }
 
 void CompressorDetector::setRelease (float seconds) noexcept
 {
-    envelope.setRelease (seconds, sampleRate);
+    if (! bitwiseEqual (seconds, envelope.releaseTime))
+        envelope.setRelease (seconds, sampleRate);
 }
 
 void CompressorDetector::setRatio (float newRatio) noexcept
@@ -72,16 +79,108 @@ float CompressorDetector::detect (float x) noexcept
     return gainFor (envelope.follow (gainComputer.computeGain (x)));
 }
 
-// A reduction that holds (most often none at all) gives the gain it gave last time, without
-// the power.
+namespace
+{
+// One step of several recursions in turn, sample by sample: independent chains overlap where
+// one chain after the other would wait on each step's latency. Each object is worked on as a
+// local copy, which the compiler keeps in registers.
+template <int count, typename Object, typename Step>
+void interleave (Object* const* objects, float* const* runs, int n, Step step) noexcept
+{
+    Object local[count];
+    for (int k = 0; k < count; ++k)
+        local[k] = *objects[k];
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < count; ++k)
+            runs[k][i] = step (local[k], runs[k][i]);
+    for (int k = 0; k < count; ++k)
+        *objects[k] = local[k];
+}
+
+template <typename Object, typename Step>
+void interleaveRuns (Object* const* objects, int count, float* const* runs, int n, Step step) noexcept
+{
+    switch (count)
+    {
+        case 0: return;
+        case 1: return interleave<1> (objects, runs, n, step);
+        case 2: return interleave<2> (objects, runs, n, step);
+        case 3: return interleave<3> (objects, runs, n, step);
+        default: return interleave<CompressorDetector::maxRuns> (objects, runs, n, step);
+    }
+}
+} // namespace
+
+void CompressorDetector::detectRuns (CompressorDetector* const* detectors, int count, float* const* runs, int n) noexcept
+{
+    SidechainFilter* filters[maxRuns];
+    float* filtered[maxRuns];
+    DetectorEnvelope* envelopes[maxRuns];
+    int filterCount = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (detectors[k]->sidechainOn != 0)
+        {
+            filters[filterCount] = &detectors[k]->sidechain;
+            filtered[filterCount++] = runs[k];
+        }
+        envelopes[k] = &detectors[k]->envelope;
+    }
+
+    interleaveRuns (filters, filterCount, filtered, n, [] (SidechainFilter& filter, float x) { return filter.tick (x); });
+    for (int k = 0; k < count; ++k)
+        detectors[k]->gainChangesOfRun (runs[k], n);
+
+    interleaveRuns (envelopes, count, runs, n, [] (DetectorEnvelope& envelope, float gainDb) { return envelope.follow (gainDb); });
+    for (int k = 0; k < count; ++k)
+        detectors[k]->gainsOfRun (runs[k], n);
+}
+
+// The side chain's outputs in, the gain changes in dB out.
+void CompressorDetector::gainChangesOfRun (float* run, int n) const noexcept
+{
+    const int vectorEnd = n & ~3;
+    for (int i = 0; i < vectorEnd; i += 4)
+        _mm_storeu_ps (run + i, gainComputer.computeGain4 ({ _mm_loadu_ps (run + i) }).v);
+    for (int i = vectorEnd; i < n; ++i)
+        run[i] = gainComputer.computeGain (run[i]);
+}
+
+// The envelope's states in, the linear gains out.
+void CompressorDetector::gainsOfRun (float* run, int n) noexcept
+{
+    const int vectorEnd = n & ~3;
+    for (int i = 0; i < vectorEnd; i += 4)
+        _mm_storeu_ps (run + i, gainsFor (Float4 { _mm_loadu_ps (run + i) }).v);
+    for (int i = vectorEnd; i < n; ++i)
+        run[i] = gainFor (run[i]);
+}
+
+// A gain in dB that holds (most often the make-up alone, below the knee) gives the factor it
+// gave last time, without the power.
 float CompressorDetector::gainFor (float reductionSquared) noexcept
 {
-    if (bitwiseEqual (reductionSquared, lastGain.reductionSquared) && bitwiseEqual (makeup, lastGain.makeup))
+    const float decibels = makeup - std::sqrt (reductionSquared);
+    if (bitwiseEqual (decibels, lastGain.decibels))
         return lastGain.gain;
 
-    const float gain = (float) std::pow (10.0, (double) ((makeup - std::sqrt (reductionSquared)) / 20.0f));
-    lastGain = { reductionSquared, makeup, gain };
+    const float gain = GainComputer::decibelsToGain (decibels);
+    lastGain = { decibels, gain };
     return gain;
+}
+
+Float4 CompressorDetector::gainsFor (Float4 reductionsSquared) noexcept
+{
+    const Float4 decibels = makeup - sqrt4 (reductionsSquared);
+    std::int32_t lastBits;
+    std::memcpy (&lastBits, &lastGain.decibels, sizeof lastBits);
+    const __m128i same = _mm_cmpeq_epi32 (_mm_castps_si128 (decibels.v), _mm_set1_epi32 (lastBits));
+    if (_mm_movemask_ps (_mm_castsi128_ps (same)) == 0xf)
+        return splat (lastGain.gain);
+
+    const Float4 gains = GainComputer::decibelsToGain4 (decibels);
+    lastGain = { lane3 (decibels), lane3 (gains) };
+    return gains;
 }
 
 void CompressorDetector::reset() noexcept

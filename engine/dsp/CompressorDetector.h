@@ -30,7 +30,15 @@ public:
     void setThreshold (float decibels) noexcept;
     void setMode (bool automaticMakeup) noexcept;
 
+    // The most detectors detectRuns takes at once.
+    static constexpr int maxRuns = 4;
+
     float detect (float x) noexcept;
+    // Runs of n detections each, in place (detector inputs in, gains out), of up to maxRuns
+    // detectors; each the same as n calls of its detect. The side chains' and envelopes'
+    // recursions of all the detectors advance together, so that their latencies overlap; the
+    // levels and the powers of ten run four samples to a vector.
+    static void detectRuns (CompressorDetector* const* detectors, int count, float* const* runs, int n) noexcept;
     void reset() noexcept;
 
     // A constant input can keep the side chain's last bits cycling long after its output stopped
@@ -47,17 +55,19 @@ public:
     const SidechainFilter& getSidechain() const noexcept { return sidechain; }
 
 private:
-    // The linear gain last computed and what it was computed from; no reduction and no
-    // make-up give exactly 1.
+    // The linear gain last computed and the gain in dB it was computed from; 0 dB gives
+    // exactly 1.
     struct LastGain
     {
-        float reductionSquared = 0.0f;
-        float makeup = 0.0f;
+        float decibels = 0.0f;
         float gain = 1.0f;
     };
 
     void updateMakeup() noexcept;
+    void gainChangesOfRun (float* run, int n) const noexcept;
+    void gainsOfRun (float* run, int n) noexcept;
     float gainFor (float reductionSquared) noexcept;
+    Float4 gainsFor (Float4 reductionsSquared) noexcept;
     // Feeds the filter n more samples of its last input; whether all stayed below the curve.
     bool repeatLastInput (SidechainFilter& filter, int n) const noexcept;
 

@@ -1,5 +1,7 @@
 #include "engine/dsp/DetectorEnvelope.h"
 
+#include "engine/dsp/Float4Ops.h"
+
 #include <cmath>
 
 float DetectorEnvelope::coefficientFor (float seconds, int sampleRate) noexcept
@@ -31,12 +33,15 @@ void DetectorEnvelope::setSampleRate (int sampleRate) noexcept
 
 float DetectorEnvelope::follow (float gainDb) noexcept
 {
+    // Both candidates, then the choice: the comparison then adds nothing to the latency of the
+    // recursion through state.
     const float squared = gainDb * gainDb;
-    const float k = squared > state ? attackCoefficient : releaseCoefficient;
-    state = (1.0f - k) * state + k * squared;
+    const float attacked = (1.0f - attackCoefficient) * state + attackCoefficient * squared;
+    const float released = (1.0f - releaseCoefficient) * state + releaseCoefficient * squared;
+    state = squared > state ? attacked : released;
 
     // A release towards zero would otherwise settle on a subnormal value and stay there.
-    if (std::fpclassify (state) == FP_SUBNORMAL)
+    if (isSubnormal (state))
         state = 0.0f;
 
     return state;

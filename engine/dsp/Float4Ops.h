@@ -59,6 +59,7 @@ inline Float4 trunc4 (Float4 a) noexcept { return { _mm_cvtepi32_ps (_mm_cvttps_
 
 //==============================================================================
 inline float lane0 (Float4 a) noexcept { return _mm_cvtss_f32 (a.v); }
+inline float lane3 (Float4 a) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3))); }
 inline Float4 splatLane0 (Float4 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (0, 0, 0, 0)) }; }
 inline Float4 splatLane2 (Float4 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 2, 2, 2)) }; }
 
@@ -78,6 +79,12 @@ inline Float4 monoSum (Float4 a, Float4 b) noexcept { return (a + b) * float4Poi
 inline bool isAllZero (Float4 a) noexcept
 {
     return _mm_movemask_ps (_mm_cmpeq_ps (a.v, float4Zero.v)) == 0xf;
+}
+
+// A subnormal float (not 0, not NaN): where a decaying scalar recursion flushes to 0.
+inline bool isSubnormal (float x) noexcept
+{
+    return x > -1.17549435e-38f && x < 1.17549435e-38f && x != 0.0f;
 }
 
 //==============================================================================

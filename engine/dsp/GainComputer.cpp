@@ -30,17 +30,18 @@ void GainComputer::updateQuietLimit() noexcept
     quietLimit = (float) (std::pow (10.0, (double) kneeStart (threshold, knee) / 20.0) * quietMargin);
 }
 
-float GainComputer::gainAboveQuietLimit (float x) const noexcept
+// Branch-free over the three parts of the curve; a NaN sample gives a NaN change.
+Float4 GainComputer::gainAboveQuietLimit4 (Float4 x) const noexcept
 {
-    const float level = 20.0f * std::log10 (std::fabs (x));
-    if (kneeStart (threshold, knee) > level)
-        return 0.0f;
-
+    const Float4 level = levelInDecibels4 (x);
     const float halfKnee = knee / 2.0f;
     const float slope = 1.0f / ratio - 1.0f;
-    if (level >= threshold + halfKnee)
-        return (level - threshold) * slope;
 
-    const float intoKnee = level - threshold + halfKnee;
-    return intoKnee * intoKnee * slope / (2.0f * knee);
+    const Float4 aboveKnee = (level - threshold) * slope;
+    const Float4 intoKnee = level - threshold + halfKnee;
+    const Float4 insideKnee = intoKnee * intoKnee * slope / (2.0f * knee);
+
+    Float4 gain = selectGreaterEqual (insideKnee, level, splat (threshold + halfKnee), aboveKnee);
+    gain = selectLess (gain, level, splat (kneeStart (threshold, knee)), float4Zero);
+    return { _mm_or_ps (gain.v, _mm_cmpunord_ps (x.v, x.v)) };
 }

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr double pi = 3.141592653589793;
-constexpr double lowCrossoverHz = 1698.0;
-constexpr double highCrossoverHz = 3510.0;
-
-// Keeps the one-pole chains out of the denormal range in silence.
-constexpr double antiDenormal = 2.3283064365386963e-10; // 2^-32
 
 constexpr float lookaheadTimeA = 0.02f;
 constexpr float limiterKnee = 3.0f;
@@ -46,33 +42,23 @@ float characterFactor (float selector, float light, float heavy)
 }
 } // namespace
 
-void PelkProcessor::Crossover::prepare (int rate) noexcept
+double PelkProcessor::coefficientAt (double hz, int rate) noexcept
 {
-    *this = Crossover {};
-    c1 = 2.0 * std::sin (pi * lowCrossoverHz / (double) rate);
-    c2 = 2.0 * std::sin (pi * highCrossoverHz / (double) rate);
+    return 2.0 * std::sin (pi * hz / (double) rate);
 }
 
-PelkProcessor::Crossover::Bands PelkProcessor::Crossover::split (double x) noexcept
+PelkProcessor::Crossover PelkProcessor::getCrossover (int channel) const noexcept
 {
-    const double x3 = h3;
-    h3 = h2;
-    h2 = h1;
-    h1 = x;
-
-    s0 = ((x - s0) * c1 + antiDenormal) + s0;
-    s1 = (s0 - s1) * c1 + s1;
-    s2 = (s1 - s2) * c1 + s2;
-    s3 = (s2 - s3) * c1 + s3;
-
-    t0 = ((x - t0) * c2 + antiDenormal) + t0;
-    t1 = (t0 - t1) * c2 + t1;
-    t2 = (t1 - t2) * c2 + t2;
-    t3 = (t2 - t3) * c2 + t3;
-
-    const double low = s3;
-    const double high = x3 - t3;
-    return { low, x3 - (high + low), high };
+    Crossover lane;
+    for (auto [mono, stereo] : { std::pair { &Crossover::c1, &StereoCrossover::c1 }, std::pair { &Crossover::s0, &StereoCrossover::s0 },
+                                 std::pair { &Crossover::s1, &StereoCrossover::s1 }, std::pair { &Crossover::s2, &StereoCrossover::s2 },
+                                 std::pair { &Crossover::s3, &StereoCrossover::s3 }, std::pair { &Crossover::c2, &StereoCrossover::c2 },
+                                 std::pair { &Crossover::t0, &StereoCrossover::t0 }, std::pair { &Crossover::t1, &StereoCrossover::t1 },
+                                 std::pair { &Crossover::t2, &StereoCrossover::t2 }, std::pair { &Crossover::t3, &StereoCrossover::t3 },
+                                 std::pair { &Crossover::h1, &StereoCrossover::h1 }, std::pair { &Crossover::h2, &StereoCrossover::h2 },
+                                 std::pair { &Crossover::h3, &StereoCrossover::h3 } })
+        lane.*mono = (crossover.*stereo)[channel];
+    return lane;
 }
 
 PelkProcessor::PelkProcessor (float rate)
@@ -86,8 +72,7 @@ PelkProcessor::PelkProcessor (float rate)
     compressionAmount.jumpTo (1.0f);
     makeupAmount.jumpTo (0.0f);
 
-    leftCrossover.prepare ((int) sampleRate);
-    rightCrossover.prepare ((int) sampleRate);
+    crossover.prepare ((int) sampleRate);
     bandValues.thresholds = { 0.59f, 0.68f, 0.54f, 0.62f };
     bandValues.ratios = { 0.73f, 0.29f, 0.51f, 0.70f };
 
@@ -134,16 +119,14 @@ bool PelkProcessor::setSampleRate (float newRate) noexcept
 
     sampleRate = newRate;
     const int rate = (int) sampleRate;
-    leftCrossover.prepare (rate);
-    rightCrossover.prepare (rate);
+    crossover.prepare (rate);
     forEachCompressor ([rate] (BandCompressor& c) { c.setSampleRate (rate); });
     return true;
 }
 
 void PelkProcessor::clear() noexcept
 {
-    leftCrossover.prepare ((int) sampleRate);
-    rightCrossover.prepare ((int) sampleRate);
+    crossover.prepare ((int) sampleRate);
     // Configuring is what empties a compressor; it also resets the modes and the band values,
     // which are put back at once, into the active set as a new selection would.
     configureBandCompressors();
@@ -234,44 +217,115 @@ void PelkProcessor::setTimesOfActiveBandSlots() noexcept
     }
 }
 
-PelkProcessor::Frame PelkProcessor::processFrame (float inLeft, float inRight) noexcept
+PelkProcessor::FrameSettings PelkProcessor::nextSettings() noexcept
 {
-    const float g = outputGain.next();
-    const float d = drive.next();
-    const float wb = bassWeight.next();
-    const float wm = midWeight.next();
-    const float wt = trebleWeight.next();
-    float amount = compressionAmount.next();
+    FrameSettings settings;
+    settings.gain = outputGain.next();
+    settings.drive = drive.next();
+    settings.bass = bassWeight.next();
+    settings.mid = midWeight.next();
+    settings.treble = trebleWeight.next();
+    const float amount = compressionAmount.next();
     const float makeup = makeupAmount.next();
 
+    // With the compression mode off the amount counts as 0.
+    settings.sumFactor = 1.0f + (compressionModeOn() ? amount : 0.0f);
+    settings.outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
+    return settings;
+}
+
+PelkProcessor::BandFrame PelkProcessor::splitBands (float inLeft, float inRight, float d) noexcept
+{
+    const auto bands = crossover.split (Double2 { (double) inLeft, (double) inRight });
+    const Double2 low = bands.low * (double) d, mid = bands.mid * (double) d, high = bands.high * (double) d;
+    return { { (float) low[0], (float) mid[0], (float) high[0] }, { (float) low[1], (float) mid[1], (float) high[1] } };
+}
+
+float PelkProcessor::sumOfBands (float low, float mid, float high, const FrameSettings& settings) noexcept
+{
+    const float sum = (float) ((double) low * settings.bass + (double) mid * (double) 0.9f * settings.mid
+                               + (double) high * (double) 1.2f * settings.treble);
+    return sum * settings.sumFactor;
+}
+
+float PelkProcessor::output (float sum, const FrameSettings& settings) noexcept
+{
+    return sum * settings.outputLaw * settings.gain;
+}
+
+PelkProcessor::Frame PelkProcessor::processFrame (float inLeft, float inRight) noexcept
+{
+    const auto settings = nextSettings();
     updateBands();
 
-    auto left = leftCrossover.split ((double) inLeft);
-    auto right = rightCrossover.split ((double) inRight);
-
-    float bandsL[3] = { (float) (left.low * d), (float) (left.mid * d), (float) (left.high * d) };
-    float bandsR[3] = { (float) (right.low * d), (float) (right.mid * d), (float) (right.high * d) };
+    auto bands = splitBands (inLeft, inRight, settings.drive);
     for (int slot = lowSlot; slot <= highSlot; ++slot)
-        activeSlots[(size_t) slot]->processSample (bandsL[slot], bandsR[slot]);
+        activeSlots[(size_t) slot]->processSample (bands.left[slot], bands.right[slot]);
 
-    const auto weightedSum = [wb, wm, wt] (const float* bands)
-    {
-        return (float) ((double) bands[0] * wb
-                        + (double) bands[1] * (double) 0.9f * wm
-                        + (double) bands[2] * (double) 1.2f * wt);
-    };
-    float sumL = weightedSum (bandsL);
-    float sumR = weightedSum (bandsR);
-
-    if (! compressionModeOn())
-        amount = 0.0f;
-    sumL *= 1.0f + amount;
-    sumR *= 1.0f + amount;
-
+    float sumL = sumOfBands (bands.left[lowSlot], bands.left[midSlot], bands.left[highSlot], settings);
+    float sumR = sumOfBands (bands.right[lowSlot], bands.right[midSlot], bands.right[highSlot], settings);
     activeSlots[sumSlot]->processSample (sumL, sumR);
+    return { output (sumL, settings), output (sumR, settings) };
+}
 
-    const float outputLaw = compressionModeOn() ? 1.0f - 0.5f * amount : makeup * 10.0f + 1.0f;
-    return { sumL * outputLaw * g, sumR * outputLaw * g };
+// The frames of processFrame with settings that stand still: each compressor in turn runs
+// over the whole run.
+void PelkProcessor::processSteadyRun (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    const auto settings = nextSettings();
+    updateBands();
+
+    alignas (16) float leftRuns[slotCount][runFrames];
+    alignas (16) float rightRuns[slotCount][runFrames];
+    float* left[slotCount] = { leftRuns[0], leftRuns[1], leftRuns[2], leftRuns[3] };
+    float* right[slotCount] = { rightRuns[0], rightRuns[1], rightRuns[2], rightRuns[3] };
+    for (int i = 0; i < n; ++i)
+    {
+        const auto bands = splitBands (inL[i], inR != nullptr ? inR[i] : 0.0f, settings.drive);
+        for (int slot = lowSlot; slot <= highSlot; ++slot)
+        {
+            left[slot][i] = bands.left[slot];
+            right[slot][i] = bands.right[slot];
+        }
+    }
+
+    BandCompressor::processBlocks (activeSlots.data(), sumSlot, left, right, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[sumSlot][i] = sumOfBands (left[lowSlot][i], left[midSlot][i], left[highSlot][i], settings);
+        right[sumSlot][i] = sumOfBands (right[lowSlot][i], right[midSlot][i], right[highSlot][i], settings);
+    }
+    activeSlots[sumSlot]->processBlock (left[sumSlot], right[sumSlot], n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        outL[i] = output (left[sumSlot][i], settings);
+        if (outR != nullptr)
+            outR[i] = output (right[sumSlot][i], settings);
+    }
+}
+
+// Frame by frame while a setting ramps, in runs once all stand still.
+void PelkProcessor::processFrames (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    int i = 0;
+    while (i < n)
+    {
+        if (settingsAreRamping())
+        {
+            const auto frame = processFrame (inL[i], inR != nullptr ? inR[i] : 0.0f);
+            outL[i] = frame.left;
+            if (outR != nullptr)
+                outR[i] = frame.right;
+            ++i;
+            continue;
+        }
+
+        const int run = std::min (runFrames, n - i);
+        processSteadyRun (inL + i, inR != nullptr ? inR + i : nullptr, outL + i, outR != nullptr ? outR + i : nullptr, run);
+        i += run;
+    }
 }
 
 void PelkProcessor::process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
@@ -291,27 +345,19 @@ void PelkProcessor::process (const float* inL, const float* inR, float* outL, fl
         return;
     }
 
-    const auto processAndWrite = [&] (int i)
-    {
-        const auto frame = processFrame (inL[i], inR != nullptr ? inR[i] : 0.0f);
-        outL[i] = frame.left;
-        if (outR != nullptr)
-            outR[i] = frame.right;
-        return frame;
-    };
-
-    for (int i = 0; i < n - 1; ++i)
-        processAndWrite (i);
-
     if (! idle)
     {
-        processAndWrite (n - 1);
+        processFrames (inL, inR, outL, outR, n);
         settledSilence.reached = false;
         return;
     }
 
+    processFrames (inL, inR, outL, outR, n - 1);
     const auto stateBefore = signalState();
-    const auto lastFrame = processAndWrite (n - 1);
+    const auto lastFrame = processFrame (inL[n - 1], inR != nullptr ? inR[n - 1] : 0.0f);
+    outL[n - 1] = lastFrame.left;
+    if (outR != nullptr)
+        outR[n - 1] = lastFrame.right;
     // A state gone non-finite never counts as settled, so whatever resets it is heard at once.
     settledSilence.reached = bitwiseEqual (stateBefore, signalState()) && delaysAreSteady() && sideChainsAreQuiet()
                              && std::isfinite (lastFrame.left) && std::isfinite (lastFrame.right);
@@ -319,13 +365,17 @@ void PelkProcessor::process (const float* inL, const float* inR, float* outL, fl
         settledSilence = { true, stateBefore, silentSettings(), lastFrame };
 }
 
-bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) const noexcept
+bool PelkProcessor::settingsAreRamping() const noexcept
 {
     for (const auto* smoother : { &outputGain, &drive, &bassWeight, &midWeight, &trebleWeight, &compressionAmount, &makeupAmount })
         if (smoother->isRamping())
-            return false;
+            return true;
+    return false;
+}
 
-    return allBitsZero (inL, n) && (inR == nullptr || allBitsZero (inR, n));
+bool PelkProcessor::isIdleBlock (const float* inL, const float* inR, int n) const noexcept
+{
+    return ! settingsAreRamping() && allBitsZero (inL, n) && (inR == nullptr || allBitsZero (inR, n));
 }
 
 bool PelkProcessor::silenceIsSettled() const noexcept
@@ -336,7 +386,7 @@ bool PelkProcessor::silenceIsSettled() const noexcept
 
 PelkProcessor::SignalState PelkProcessor::signalState() const noexcept
 {
-    SignalState state { leftCrossover, rightCrossover, {} };
+    SignalState state { crossover, {} };
     for (size_t slot = 0; slot < slotCount; ++slot)
         state.envelopes[slot] = activeSlots[slot]->getDetector().getEnvelope();
     return state;

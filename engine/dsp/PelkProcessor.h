@@ -12,23 +12,60 @@
 class PelkProcessor
 {
 public:
-    // Band split of one channel: two cascades of four one-poles (1698 Hz and 3510 Hz) in double
-    // precision; low + mid + high equals the input three samples earlier.
-    struct Crossover
+    // Two doubles side by side: the left and right channel of a stereo crossover.
+    using Double2 = double __attribute__ ((vector_size (16)));
+
+    // Band split: two cascades of four one-poles (1698 Hz and 3510 Hz) in double precision, of
+    // one channel (Value double) or of both side by side (Value Double2, lane-wise the same
+    // arithmetic); low + mid + high equals the input three samples earlier.
+    template <typename Value>
+    struct CrossoverOf
     {
         struct Bands
         {
-            double low, mid, high;
+            Value low, mid, high;
         };
 
         // Coefficients for the rate; states and history back to zero.
-        void prepare (int sampleRate) noexcept;
-        Bands split (double x) noexcept;
+        void prepare (int sampleRate) noexcept
+        {
+            *this = CrossoverOf {};
+            c1 = Value {} + coefficientAt (1698.0, sampleRate);
+            c2 = Value {} + coefficientAt (3510.0, sampleRate);
+        }
 
-        double c1 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        double c2 = 0.0, t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
-        double h1 = 0.0, h2 = 0.0, h3 = 0.0;
+        Bands split (Value x) noexcept
+        {
+            // Keeps the one-pole chains out of the denormal range in silence.
+            constexpr double antiDenormal = 2.3283064365386963e-10; // 2^-32
+
+            const Value x3 = h3;
+            h3 = h2;
+            h2 = h1;
+            h1 = x;
+
+            s0 = ((x - s0) * c1 + antiDenormal) + s0;
+            s1 = (s0 - s1) * c1 + s1;
+            s2 = (s1 - s2) * c1 + s2;
+            s3 = (s2 - s3) * c1 + s3;
+
+            t0 = ((x - t0) * c2 + antiDenormal) + t0;
+            t1 = (t0 - t1) * c2 + t1;
+            t2 = (t1 - t2) * c2 + t2;
+            t3 = (t2 - t3) * c2 + t3;
+
+            const Value low = s3;
+            const Value high = x3 - t3;
+            return { low, x3 - (high + low), high };
+        }
+
+        Value c1 {}, s0 {}, s1 {}, s2 {}, s3 {};
+        Value c2 {}, t0 {}, t1 {}, t2 {}, t3 {};
+        Value h1 {}, h2 {}, h3 {};
     };
+
+    using Crossover = CrossoverOf<double>;
+    using StereoCrossover = CrossoverOf<Double2>;
 
     enum Slot
     {
@@ -87,11 +124,14 @@ public:
     LinearSmoother makeupAmount;
 
     float getSampleRate() const noexcept { return sampleRate; }
-    const Crossover& getCrossover (int channel) const noexcept { return channel == 0 ? leftCrossover : rightCrossover; }
+    // One channel's lane of the stereo crossover.
+    Crossover getCrossover (int channel) const noexcept;
     const BandValues& getBandValues() const noexcept { return bandValues; }
     const BandCompressor& getActiveSlot (int slot) const noexcept { return *activeSlots[(size_t) slot]; }
 
 private:
+    static double coefficientAt (double hz, int sampleRate) noexcept;
+
     struct Frame
     {
         float left, right;
@@ -101,7 +141,7 @@ private:
     // on their own, as only their effect on the gain has to stand still.
     struct SignalState
     {
-        Crossover left, right;
+        StereoCrossover crossover;
         std::array<DetectorEnvelope, slotCount> envelopes;
     };
 
@@ -119,7 +159,30 @@ private:
         Frame frame;
     };
 
+    // The smoothed settings of one frame, with the compression amount's two factors.
+    struct FrameSettings
+    {
+        float gain, drive, bass, mid, treble;
+        float sumFactor, outputLaw;
+    };
+
+    // Drive times the three bands of each channel.
+    struct BandFrame
+    {
+        float left[3], right[3];
+    };
+
+    // The longest run of frames the compressors take in one step while the settings stand still.
+    static constexpr int runFrames = 64;
+
+    FrameSettings nextSettings() noexcept;
+    BandFrame splitBands (float inLeft, float inRight, float d) noexcept;
+    static float sumOfBands (float low, float mid, float high, const FrameSettings& settings) noexcept;
+    static float output (float sum, const FrameSettings& settings) noexcept;
     Frame processFrame (float inLeft, float inRight) noexcept;
+    void processSteadyRun (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+    void processFrames (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+    bool settingsAreRamping() const noexcept;
     bool isIdleBlock (const float* inL, const float* inR, int n) const noexcept;
     bool silenceIsSettled() const noexcept;
     SignalState signalState() const noexcept;
@@ -138,8 +201,7 @@ private:
 
     float sampleRate;
     float bandSetSwitch = 1.0f;
-    Crossover leftCrossover;
-    Crossover rightCrossover;
+    StereoCrossover crossover;
     float attackCharacter = 0.5f;
     float releaseCharacter = 0.5f;
     float ratioCharacter = 0.5f;

@@ -1,5 +1,7 @@
 #include "engine/dsp/SidechainFilter.h"
 
+#include "engine/dsp/Float4Ops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,21 +20,6 @@ void SidechainFilter::setFrequency (int sampleRate, float hz) noexcept
     a0 = 1.0f;
     minusA1 = (k * k - 1.0f) * -2.0f / e;
     minusA2 = -(1.0f - sqrt2 * k + k * k) / e;
-}
-
-float SidechainFilter::tick (float x) noexcept
-{
-    float y = b0 * x + b1 * x1 + b2 * x2 + minusA1 * y1 + minusA2 * y2;
-
-    // The decay after a constant or a silence would otherwise settle on subnormal values.
-    if (std::fpclassify (y) == FP_SUBNORMAL)
-        y = 0.0f;
-
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
 }
 
 void SidechainFilter::reset() noexcept

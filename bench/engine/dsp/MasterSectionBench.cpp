@@ -45,6 +45,25 @@ std::vector<float> drumLike (float rate)
     return signal;
 }
 
+// Strikes every 32 frames, each a decaying tone of its own pitch, summed: the dense, loud
+// material of the plug-in's worst case, which keeps every compressor working.
+std::vector<float> denseStrikes (float rate)
+{
+    constexpr int strikePeriod = 32;
+    constexpr int strikeLength = 4000;
+    std::vector<float> signal ((size_t) cycleFrames, 0.0f);
+    for (int strike = 0; strike * strikePeriod < cycleFrames; ++strike)
+    {
+        const double hz = 60.0 + 97.0 * (strike % 41);
+        for (int t = 0; t < strikeLength; ++t)
+        {
+            const int frame = (strike * strikePeriod + t) % cycleFrames;
+            signal[(size_t) frame] += 0.1f * std::exp (-(float) t / 600.0f) * (float) std::sin (2.0 * 3.141592653589793 * hz * t / rate);
+        }
+    }
+    return signal;
+}
+
 // Runs the section as the processor does: the compression target and the band update before
 // every block.
 void processBlock (PelkProcessor& section, const float* input, std::vector<float>& left, std::vector<float>& right)
@@ -73,16 +92,17 @@ void reportRates (benchmark::State& state, float rate)
 }
 
 // Arguments: sample rate, band set (0 = set B, the one in use; 1 = set A with look-ahead),
-// input (0 = drums, 1 = silence after the drums have rung out).
+// input (0 = drums, 1 = silence after the drums have rung out, 2 = dense strikes).
 void BM_MasterSection (benchmark::State& state)
 {
     _mm_setcsr (_mm_getcsr() | 0x8040); // flush-to-zero and denormals-are-zero
 
     const float rate = (float) state.range (0);
-    const bool silent = state.range (2) != 0;
+    const bool silent = state.range (2) == 1;
     auto section = makeSection (rate, (float) state.range (1));
     const auto drums = drumLike (rate);
-    const std::vector<float> input = silent ? std::vector<float> ((size_t) cycleFrames, 0.0f) : drums;
+    const std::vector<float> input = silent ? std::vector<float> ((size_t) cycleFrames, 0.0f)
+                                            : (state.range (2) == 2 ? denseStrikes (rate) : drums);
     std::vector<float> left ((size_t) blockFrames), right ((size_t) blockFrames);
 
     if (silent)
@@ -102,9 +122,11 @@ void BM_MasterSection (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_MasterSection)
-    ->ArgNames ({ "rate", "setA", "silent" })
+    ->ArgNames ({ "rate", "setA", "input" })
     ->Args ({ 44100, 0, 0 })
     ->Args ({ 44100, 1, 0 })
     ->Args ({ 192000, 0, 0 })
     ->Args ({ 44100, 0, 1 })
-    ->Args ({ 44100, 1, 1 });
+    ->Args ({ 44100, 1, 1 })
+    ->Args ({ 44100, 0, 2 })
+    ->Args ({ 96000, 0, 2 });

@@ -119,13 +119,27 @@ TEST (BandCompressorParts, GainComputerAroundTheKnee)
 }
 
 
+// The levels come from the four-lane logarithm: close to 20 log10 |x| over the whole range
+// a compressor or limiter sees, for both signs.
+TEST (BandCompressorParts, LevelInDecibelsFollowsTheLogarithm)
+{
+    for (int step = -4000; step <= 1000; ++step)
+    {
+        const float x = decibelsToSample (0.05f * (float) step);
+        const double exact = 20.0 * std::log10 ((double) x);
+        const Float4 level = GainComputer::levelInDecibels4 (make4 (x, -x, x, -x));
+        ASSERT_NEAR (lane0 (level), exact, 2.0e-5) << "step " << step;
+        ASSERT_EQ (lane0 (splatLane2 (level)), lane0 (level)) << "step " << step;
+    }
+}
+
 // Quiet samples skip the logarithm; across the start of the knee, and after the threshold has
 // moved, every sample still gets exactly what the curve in dB gives it.
 TEST (BandCompressorParts, GainComputerMatchesTheCurveAcrossTheKneeStart)
 {
     const auto curve = [] (float x, float ratio, float threshold, float knee)
     {
-        const float level = 20.0f * std::log10 (std::fabs (x));
+        const float level = lane0 (GainComputer::levelInDecibels4 (splat (x)));
         if (threshold - knee / 2.0f > level)
             return 0.0f;
         const float slope = 1.0f / ratio - 1.0f;

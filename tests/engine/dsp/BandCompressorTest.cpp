@@ -1,8 +1,12 @@
 #include "engine/dsp/BandCompressor.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -68,6 +72,19 @@ TEST (BandCompressor, UnconfiguredPassesSamplesUnchanged)
         EXPECT_EQ (left, x);
         EXPECT_EQ (right, -x);
     }
+
+    // Beside a configured one, in one call: only the configured one acts.
+    BandCompressor configured;
+    configured.configure (limiterOnly());
+    BandCompressor* both[] = { &compressor, &configured };
+    std::vector<float> loudLeft (100, 3.0f), loudRight (100, -3.0f), otherLeft (100, 3.0f), otherRight (100, -3.0f);
+    float* left[] = { loudLeft.data(), otherLeft.data() };
+    float* right[] = { loudRight.data(), otherRight.data() };
+    BandCompressor::processBlocks (both, 2, left, right, 100);
+    EXPECT_EQ (loudLeft.back(), 3.0f);
+    EXPECT_EQ (loudRight.back(), -3.0f);
+    EXPECT_NEAR (otherLeft.back(), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (otherRight.back(), -1.0f, 1.0e-6f);
 }
 
 TEST (BandCompressor, LimiterAtZeroDecibelsWithAThreeDecibelKnee)
@@ -192,4 +209,51 @@ TEST (BandCompressor, SetSampleRateKeepsTheRingContents)
     EXPECT_NEAR (l, 1.0e-4f * (float) ((2000 - 960) % 100) * makeupGain, 1.0e-7f);
     EXPECT_NEAR (compressor.getDetector().getEnvelope().attackCoefficient,
                  DetectorEnvelope::coefficientFor (0.018206645f, 48000), 0.0f);
+}
+
+// Runs of any length give, bit for bit, what the same samples give one at a time: quiet
+// stretches, loud ones the detector works on and peaks the limiter takes, with and without
+// look-ahead.
+TEST (BandCompressor, BlocksMatchSampleBySample)
+{
+    std::vector<float> left, right;
+    std::uint32_t seed = 11u;
+    for (int t = 0; t < 6000; ++t)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float level = t < 2000 ? 0.002f : (t < 4000 ? 0.6f : 2.5f);
+        left.push_back (level * ((float) (seed >> 8) / 8388608.0f - 1.0f));
+        right.push_back (-0.5f * left.back() + (t % 2 == 0 ? 0.1f : 0.0f) * level);
+    }
+
+    struct Case
+    {
+        float lookahead, lead;
+    };
+    for (const auto& design : { Case { 0.0f, 0.0f }, Case { 0.02f, 0.0092f } })
+    {
+        BandCompressor reference;
+        reference.configure (settingsWith (44100, design.lookahead, design.lead));
+        std::vector<float> expectedLeft = left, expectedRight = right;
+        for (size_t t = 0; t < left.size(); ++t)
+            reference.processSample (expectedLeft[t], expectedRight[t]);
+
+        for (int blockSize : { 1, 3, 4, 61, 64, 67, 1000 })
+        {
+            SCOPED_TRACE (testing::Message() << "look-ahead " << design.lookahead << ", blocks of " << blockSize);
+            BandCompressor compressor;
+            compressor.configure (settingsWith (44100, design.lookahead, design.lead));
+            std::vector<float> outLeft = left, outRight = right;
+            for (int start = 0; start < (int) left.size(); start += blockSize)
+            {
+                const int n = std::min (blockSize, (int) left.size() - start);
+                compressor.processBlock (outLeft.data() + start, outRight.data() + start, n);
+            }
+            for (size_t t = 0; t < left.size(); ++t)
+            {
+                ASSERT_TRUE (bitwiseEqual (outLeft[t], expectedLeft[t])) << "sample " << t << ": " << outLeft[t] << " vs " << expectedLeft[t];
+                ASSERT_TRUE (bitwiseEqual (outRight[t], expectedRight[t])) << "sample " << t;
+            }
+        }
+    }
 }

@@ -523,3 +523,51 @@ TEST (PelkProcessor, SettledSilenceInBlocksMatchesOneCall)
         }
     }
 }
+
+// Frames taken one at a time (as while a setting ramps) and in long runs (once all stand still)
+// give the same output bit for bit, across ramps that start and end inside a call.
+TEST (PelkProcessor, FrameByFrameMatchesRuns)
+{
+    Stereo input { noise (6000, 21u), noise (6000, 22u) };
+    for (size_t t = 0; t < input.left.size(); ++t)
+    {
+        const float level = t < 1500 ? 0.01f : 1.5f;
+        input.left[t] *= level;
+        input.right[t] *= level;
+    }
+    const auto changeAt = [] (PelkProcessor& section, int frame)
+    {
+        if (frame == 1000)
+            section.compressionAmount.setTarget (0.4f);
+        if (frame == 3100)
+            section.bassWeight.setTarget (1.7f);
+    };
+
+    for (float bandSet : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (bandSet);
+        auto runs = makeSection ({ 44100.0f, 0.125f, bandSet });
+        Stereo expected = input;
+        for (int start : { 0, 1000, 3100 })
+        {
+            changeAt (*runs, start);
+            const int end = start == 3100 ? 6000 : (start == 0 ? 1000 : 3100);
+            runs->process (input.left.data() + start, input.right.data() + start, expected.left.data() + start,
+                           expected.right.data() + start, end - start);
+        }
+
+        auto frames = makeSection ({ 44100.0f, 0.125f, bandSet });
+        Stereo out = input;
+        for (int t = 0; t < 6000; ++t)
+        {
+            changeAt (*frames, t);
+            frames->process (out.left.data() + t, out.right.data() + t, out.left.data() + t, out.right.data() + t, 1);
+        }
+
+        for (size_t t = 0; t < out.left.size(); ++t)
+        {
+            ASSERT_TRUE (bitwiseEqual (out.left[t], expected.left[t])) << "sample " << t << ": " << out.left[t] << " vs " << expected.left[t];
+            ASSERT_TRUE (bitwiseEqual (out.right[t], expected.right[t])) << "sample " << t;
+        }
+    }
+}
