@@ -311,8 +311,15 @@ void AlgorithmicReverb::forEachLoop (Action action) noexcept
 
 void AlgorithmicReverb::setDecay (Float4 seconds) noexcept
 {
-    const Float4 floored = max4 (seconds, splat (0.001f));
-    forEachLoop ([floored] (DampedComb& loop) { loop.setDecayTime (floored); });
+    const Float4 milliseconds = decayMilliseconds (seconds);
+    forEachLoop ([milliseconds] (DampedComb& loop)
+                 { loop.gain = DampedComb::decayGain (loop.decayExponentNumerator(), milliseconds); });
+}
+
+// A decay of a millisecond or less counts as a millisecond.
+Float4 AlgorithmicReverb::decayMilliseconds (Float4 seconds) noexcept
+{
+    return max4 (seconds, splat (0.001f)) * splat (1000.0f);
 }
 
 void AlgorithmicReverb::setDamping (Float4 hz) noexcept
@@ -517,9 +524,6 @@ AlgorithmicReverb::FrameMix AlgorithmicReverb::advanceFrameSettings() noexcept
     if (spreadRamping)
         applySpread (mix.spread);
 
-    if (smoothers.decay.isRamping())
-        setDecay (smoothers.decay.nextVector());
-
     if (smoothers.damping.isRamping())
         setDamping (smoothers.damping.nextVector());
 
@@ -580,10 +584,19 @@ bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
     return ! (smoothers.damping.isRamping() || smoothers.modRate.isRamping() || smoothers.modDepth.isRamping());
 }
 
-void AlgorithmicReverb::keepLoopGains (int frame) noexcept
+// Each loop's gains for the slice's decays in one pass, the last one left in force as setDecay
+// would leave it.
+void AlgorithmicReverb::workOutLoopGains (int count) noexcept
 {
     int loop = 0;
-    forEachLoop ([this, frame, &loop] (DampedComb& l) { scratch.loopGains[loop++][frame] = l.gain; });
+    forEachLoop ([this, count, &loop] (DampedComb& l)
+    {
+        Float4* const gains = scratch.loopGains[loop++];
+        const Float4 numerator = l.decayExponentNumerator();
+        for (int k = 0; k < count; ++k)
+            gains[k] = DampedComb::decayGain (numerator, scratch.decayMilliseconds[k]);
+        l.gain = gains[count - 1];
+    });
 }
 
 void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
@@ -591,6 +604,9 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
     for (int i = first; i < first + count; ++i)
     {
         const FrameMix mix = advanceFrameSettings();
+        if (smoothers.decay.isRamping())
+            setDecay (smoothers.decay.nextVector());
+
         const Float4 direct = preDelayedAndEqualised (i);
         const Float4 xL = splatLane0 (direct);
         const Float4 xR = splatLane2 (direct);
@@ -655,7 +671,8 @@ bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
     {
         scratch.mix[k] = advanceFrameSettings();
         if (decayMoves)
-            keepLoopGains (k);
+            scratch.decayMilliseconds[k] = smoothers.decay.isRamping() ? decayMilliseconds (smoothers.decay.nextVector())
+                                                                       : scratch.decayMilliseconds[k - 1];
 
         const Float4 direct = preDelayedAndEqualised (first + k);
         scratch.directLeft[k] = splatLane0 (direct);
@@ -673,6 +690,9 @@ bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
         earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
         earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
     }
+
+    if (decayMoves)
+        workOutLoopGains (count);
 
     return decayMoves;
 }

@@ -200,8 +200,9 @@ private:
         Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
         Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
 
-        // While the decay ramps: each damped loop's feedback gain of each frame, in the order
-        // of forEachLoop.
+        // While the decay ramps: each frame's decay as the loops take it, and each damped
+        // loop's feedback gain of each frame, in the order of forEachLoop.
+        Float4 decayMilliseconds[sliceFrames];
         Float4 loopGains[2 * combsPerSide + 2][sliceFrames];
     };
 
@@ -223,6 +224,7 @@ private:
     void forEachLoop (Action action) noexcept;
 
     void setDecay (Float4 seconds) noexcept;
+    static Float4 decayMilliseconds (Float4 seconds) noexcept;
     void setDamping (Float4 hz) noexcept;
     void setModRate (Float4 hz) noexcept;
     void setModDepth (Float4 amount) noexcept;
@@ -243,7 +245,7 @@ private:
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
     bool lateNetworksStandStill() const noexcept;
-    void keepLoopGains (int frame) noexcept;
+    void workOutLoopGains (int count) noexcept;
     void processFrameByFrame (float* const* channels, int first, int count) noexcept;
     void processSlice (float* const* channels, int first, int count) noexcept;
     bool runEarlyStages (int first, int count) noexcept;

@@ -1,12 +1,17 @@
 #include "engine/dsp/DampedComb.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
+#include <algorithm>
+
 Float4 DampedComb::tick (Float4 input) noexcept
 {
     if (! hasFrames())
         return float4Zero;
 
     LoopRun run = beginRun();
-    const Float4 y = step (run, input, gain);
+    const Float4 y = step (run, readerAt (run.read), framesFrom (run), 0, input, gain);
+    advanceRun (run, 1);
     endRun (run);
     return y;
 }
@@ -20,30 +25,60 @@ void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale)
         return;
     }
 
+    if (first.gains != nullptr && second.gains != nullptr)
+        runPair<true> (first, second, count, scale);
+    else if (first.gains == nullptr && second.gains == nullptr)
+        runPair<false> (first, second, count, scale);
+    else
+    {
+        tickAdding (first, count, scale);
+        tickAdding (second, count, scale);
+    }
+}
+
+// Stretch by stretch, up to the next position that reaches the end of either line.
+template <bool gainPerTick>
+void DampedComb::runPair (Run first, Run second, int count, Float4 scale) noexcept
+{
     LoopRun a = first.comb.beginRun();
     LoopRun b = second.comb.beginRun();
-    for (int i = 0; i < count; ++i)
+    const Float4 gainA = first.comb.gain;
+    const Float4 gainB = second.comb.gain;
+
+    for (int done = 0; done < count;)
     {
-        const Float4 gainA = first.gains != nullptr ? first.gains[i] : first.comb.gain;
-        const Float4 gainB = second.gains != nullptr ? second.gains[i] : second.comb.gain;
-        first.sum[i] += scale * first.comb.step (a, first.input[i], gainA);
-        second.sum[i] += scale * second.comb.step (b, second.input[i], gainB);
+        const int ticks = std::min ({ count - done, first.comb.ticksBeforeWrap (a), second.comb.ticksBeforeWrap (b) });
+        const LaneReader readerA = first.comb.readerAt (a.read);
+        const LaneReader readerB = second.comb.readerAt (b.read);
+        Float4* const writesA = first.comb.framesFrom (a);
+        Float4* const writesB = second.comb.framesFrom (b);
+
+        for (int i = 0; i < ticks; ++i)
+        {
+            const int t = done + i;
+            first.sum[t] += scale * step (a, readerA, writesA, i, first.input[t], gainPerTick ? first.gains[t] : gainA);
+            second.sum[t] += scale * step (b, readerB, writesB, i, second.input[t], gainPerTick ? second.gains[t] : gainB);
+        }
+
+        first.comb.advanceRun (a, ticks);
+        second.comb.advanceRun (b, ticks);
+        done += ticks;
     }
+
     first.comb.endRun (a);
     second.comb.endRun (b);
 }
 
-// One comb on its own; a comb without frames outputs zeros.
+// One comb on its own, tick by tick; a comb without frames outputs zeros.
 void DampedComb::tickAdding (Run r, int count, Float4 scale) noexcept
 {
-    const bool ticks = r.comb.hasFrames();
-    LoopRun run = r.comb.beginRun();
+    const Float4 gainInForce = r.comb.gain;
     for (int i = 0; i < count; ++i)
     {
-        const Float4 feedback = r.gains != nullptr ? r.gains[i] : r.comb.gain;
-        r.sum[i] += scale * (ticks ? r.comb.step (run, r.input[i], feedback) : float4Zero);
+        r.comb.gain = r.gains != nullptr ? r.gains[i] : gainInForce;
+        r.sum[i] += scale * r.comb.tick (r.input[i]);
     }
-    r.comb.endRun (run);
+    r.comb.gain = gainInForce;
 }
 
 void DampedComb::clear() noexcept
@@ -60,19 +95,14 @@ void DampedComb::setDampingFrequency (Float4 hz) noexcept
     lowpassInputGain = lowpassCoefficient + float4One;
 }
 
-namespace
+Float4 DampedComb::decayExponentNumerator() noexcept
 {
-// ln 10 by the same approximation the gain's power of ten uses, worked out once rather than
-// on every decay step (and before first use, whatever the order of static construction).
-Float4 logOfTen() noexcept
-{
-    static const Float4 value = log4 (splat (10.0f));
-    return value;
-}
-} // namespace
+    if (! (bitwiseEqual (delay, decayDelay) && bitwiseEqual (sampleRate, decayRate)))
+    {
+        decayDelay = delay;
+        decayRate = sampleRate;
+        decayNumerator = (delay / sampleRate) * splat (-3000.0f);
+    }
 
-void DampedComb::setDecayTime (Float4 seconds) noexcept
-{
-    const Float4 delaySeconds = delay / sampleRate;
-    gain = exp4 (((delaySeconds * splat (-3000.0f)) / (seconds * splat (1000.0f))) * logOfTen());
+    return decayNumerator;
 }

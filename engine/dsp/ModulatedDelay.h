@@ -24,7 +24,11 @@ public:
     SineLfo lfo;
 
 private:
-    Float4 step (LoopRun& run, Float4 input, Float4 feedback) noexcept;
+    // Tick i of a stretch whose loop read starts at readStart.
+    Float4 step (LoopRun& run, const LaneReader& reader, Float4* writes, int i, Float4 readStart, Float4 input, Float4 feedback) noexcept;
+
+    template <bool gainPerTick>
+    void run (const Float4* input, Float4* output, int count, const Float4* gains) noexcept;
 
     Float4 depth {};
 };
