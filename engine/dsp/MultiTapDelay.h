@@ -32,8 +32,12 @@ private:
     // One entry's read: the line's read fields for that entry's delays.
     struct TapRead
     {
-        Float4 readPos {}, previous {}, delay {}, frac {}, oneMinusFrac {};
+        LaneFrames read {};
+        Float4 previous {}, delay {}, frac {}, oneMinusFrac {};
     };
+
+    // count ticks up to the first read or write position that reaches the end of the line.
+    void runStretch (const Float4* input, Float4* output, int count) noexcept;
 
     bool readsArePlaced() const noexcept { return placedAtRewind == getRewindCount() && placedForTaps; }
     void placeReads() noexcept;
