@@ -614,7 +614,7 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
         const Float4 eR = earlyRight.tick (xR);
 
         Float4 nL, nR;
-        feedNetworks (xL, xR, eL, eR, mix.diffusion, nL, nR);
+        feedNetworks (xL, xR, diffuser.tick (joinStereo (eL, eR)), mix.diffusion, nL, nR);
 
         Float4 accL = float4Zero;
         Float4 accR = float4Zero;
@@ -626,7 +626,8 @@ void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, 
 
         const Float4 mL = modulatedLeft.tick (nL);
         const Float4 mR = modulatedRight.tick (nR);
-        writeOutput (channels, i, eL, eR, mix, accL, accR, mL, mR);
+        const Float4 late = outputAllpass.tick (lateSums (accL, accR, mL, mR));
+        writeOutput (channels, i, eL, eR, mix, late);
     }
 }
 
@@ -636,10 +637,15 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
 {
     const bool decayMoves = runEarlyStages (first, count);
 
+    // Each all-pass runs over the slice on its own: nothing it feeds comes back to it within one.
+    for (int k = 0; k < count; ++k)
+        scratch.stereo[k] = joinStereo (scratch.earlyLeft[k], scratch.earlyRight[k]);
+    diffuser.tickBlock (scratch.stereo, scratch.stereo, count);
+
     for (int k = 0; k < count; ++k)
     {
-        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.earlyLeft[k], scratch.earlyRight[k],
-                      scratch.mix[k].diffusion, scratch.networkLeft[k], scratch.networkRight[k]);
+        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.stereo[k], scratch.mix[k].diffusion,
+                      scratch.networkLeft[k], scratch.networkRight[k]);
         scratch.combSumLeft[k] = float4Zero;
         scratch.combSumRight[k] = float4Zero;
     }
@@ -655,8 +661,11 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
     modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, gainsOf (2 * combsPerSide + 1));
 
     for (int k = 0; k < count; ++k)
-        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.combSumLeft[k],
-                     scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+        scratch.stereo[k] = lateSums (scratch.combSumLeft[k], scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+    outputAllpass.tickBlock (scratch.stereo, scratch.stereo, count);
+
+    for (int k = 0; k < count; ++k)
+        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.stereo[k]);
 }
 
 // A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
@@ -703,22 +712,25 @@ Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept
     return preEq.tick (predelayed);
 }
 
-void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion,
                                       Float4& networkL, Float4& networkR) noexcept
 {
-    const Float4 diffused = diffuser.tick (joinStereo (earlyL, earlyR));
     const Float4 direct = float4One - diffusion;
     networkL = directL * direct + splatLane0 (diffused) * diffusion;
     networkR = directR * direct + splatLane2 (diffused) * diffusion;
 }
 
-void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
-                                     Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept
+// Each side's comb and modulated-delay lanes with alternating signs, summed, as a stereo pair.
+Float4 AlgorithmicReverb::lateSums (Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) const noexcept
 {
     const Float4 lateL = sumLanes (combGain * modulatedL * alternatingSigns + combSumLeft);
     const Float4 lateR = sumLanes (combGain * modulatedR * alternatingSigns + combSumRight);
+    return joinStereo (lateL, lateR);
+}
 
-    const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
+void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
+                                     Float4 late) noexcept
+{
     Float4 postL = splatLane0 (late);
     Float4 postR = splatLane2 (late);
     postEq.tick (postL, postR);

@@ -200,6 +200,10 @@ private:
         Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
         Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
 
+        // A stereo pair per frame on its way through an all-pass (the diffuser's, then the
+        // output's).
+        Float4 stereo[sliceFrames];
+
         // While the decay ramps: each frame's decay as the loops take it, and each damped
         // loop's feedback gain of each frame, in the order of forEachLoop.
         Float4 decayMilliseconds[sliceFrames];
@@ -250,10 +254,10 @@ private:
     void processSlice (float* const* channels, int first, int count) noexcept;
     bool runEarlyStages (int first, int count) noexcept;
     Float4 preDelayedAndEqualised (int frame) noexcept;
-    void feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
-                       Float4& networkL, Float4& networkR) noexcept;
-    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
-                      Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept;
+    void feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion, Float4& networkL,
+                       Float4& networkR) noexcept;
+    Float4 lateSums (Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) const noexcept;
+    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix, Float4 late) noexcept;
 
     float sampleRate = 0.0f;
     Float4 sampleRateVector {};

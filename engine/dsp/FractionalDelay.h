@@ -51,16 +51,6 @@ public:
         return oneMinusFrac * gather4 (buffer, readPos) + frac * previous;
     }
 
-    // The interpolated read for a loop that advances by one frame per tick: the frame read
-    // now becomes the older frame of the next tick, so no second gather is needed.
-    Float4 readAndCarry() noexcept
-    {
-        const Float4 current = gather4 (buffer, readPos);
-        const Float4 delayed = oneMinusFrac * current + frac * previous;
-        previous = current;
-        return delayed;
-    }
-
     void advanceRead() noexcept { readPos = wrapAtLength (readPos + float4One, lengthF); }
 
     // A read that steps one frame per tick, held as each lane's whole frame. A run of ticks
