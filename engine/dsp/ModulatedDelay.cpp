@@ -1,6 +1,7 @@
 #include "engine/dsp/ModulatedDelay.h"
 
 #include <algorithm>
+#include <cstdint>
 
 Float4 ModulatedDelay::tick (Float4 input) noexcept
 {
@@ -24,6 +25,7 @@ template <bool gainPerTick>
 void ModulatedDelay::run (const Float4* input, Float4* output, int count, const Float4* gains) noexcept
 {
     LoopRun loop = beginRun();
+    ModulatedRead modulated { lfo.cursor(), depth, _mm_set1_epi32 (length), reinterpret_cast<const float*> (buffer) };
     const Float4 gainInForce = gain;
 
     for (int done = 0; done < count;)
@@ -31,12 +33,14 @@ void ModulatedDelay::run (const Float4* input, Float4* output, int count, const 
         const int ticks = std::min (count - done, ticksBeforeWrap (loop));
         const LaneReader reader = readerAt (loop.read);
         Float4* const writes = framesFrom (loop);
-        const Float4 readStart = positionOf (loop.read);
+        const __m128i readStart = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (loop.read.frame));
 
         for (int i = 0; i < ticks; ++i)
         {
             const int t = done + i;
-            output[t] = step (loop, reader, writes, i, readStart, input[t], gainPerTick ? gains[t] : gainInForce);
+            const Float4 loopRead = readLowpassed (loop, reader, i);
+            output[t] = modulated.read (_mm_add_epi32 (readStart, _mm_set1_epi32 (i)));
+            writes[i] = (gainPerTick ? gains[t] : gainInForce) * loopRead + input[t];
         }
 
         advanceRun (loop, ticks);
@@ -44,23 +48,32 @@ void ModulatedDelay::run (const Float4* input, Float4* output, int count, const 
     }
 
     endRun (loop);
+    lfo.phase = modulated.lfo.phase;
 }
 
-// The output is a second read of the loop, taken before the loop's write.
-inline Float4 ModulatedDelay::step (LoopRun& loop, const LaneReader& reader, Float4* writes, int i, Float4 readStart,
-                                    Float4 input, Float4 feedback) noexcept
+// trunc(depth * lfo) frames behind the loop's read, interpolated towards the frame before by
+// the fraction of depth * lfo. Positions are whole frames, so integer lanes hold them exactly.
+Float4 ModulatedDelay::ModulatedRead::read (__m128i loopFrame) noexcept
 {
-    const Float4 loopRead = readLowpassed (loop, reader, i);
-
     const Float4 modulation = depth * lfo.tick();
-    const Float4 whole = trunc4 (modulation);
-    const Float4 fraction = modulation - whole;
-    const Float4 newer = wrapBelowZero ((readStart + splat ((float) i)) - whole, lengthF);
-    const Float4 older = wrapBelowZero (newer - float4One, lengthF);
-    const Float4 out = (float4One - fraction) * gather4 (buffer, newer) + fraction * gather4 (buffer, older);
+    const __m128i whole = _mm_cvttps_epi32 (modulation.v);
+    const Float4 fraction = modulation - Float4 { _mm_cvtepi32_ps (whole) };
+    const __m128i newer = wrapBelowZero (_mm_sub_epi32 (loopFrame, whole));
+    const __m128i older = wrapBelowZero (_mm_sub_epi32 (newer, _mm_set1_epi32 (1)));
+    return (float4One - fraction) * laneFrames (newer) + fraction * laneFrames (older);
+}
 
-    writes[i] = feedback * loopRead + input;
-    return out;
+__m128i ModulatedDelay::ModulatedRead::wrapBelowZero (__m128i frame) const noexcept
+{
+    return _mm_add_epi32 (frame, _mm_and_si128 (_mm_cmplt_epi32 (frame, _mm_setzero_si128()), lineLength));
+}
+
+// Lane k of frame[k].
+Float4 ModulatedDelay::ModulatedRead::laneFrames (__m128i frame) const noexcept
+{
+    alignas (16) std::int32_t index[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (index), frame);
+    return make4 (frames[4 * index[0]], frames[4 * index[1] + 1], frames[4 * index[2] + 2], frames[4 * index[3] + 3]);
 }
 
 void ModulatedDelay::setDepth (Float4 samples) noexcept

@@ -24,8 +24,18 @@ public:
     SineLfo lfo;
 
 private:
-    // Tick i of a stretch whose loop read starts at readStart.
-    Float4 step (LoopRun& run, const LaneReader& reader, Float4* writes, int i, Float4 readStart, Float4 input, Float4 feedback) noexcept;
+    // The output's read of the loop memory, with what it reads copied out for a run of ticks.
+    struct ModulatedRead
+    {
+        SineLfo::Cursor lfo;
+        Float4 depth;
+        __m128i lineLength;
+        const float* frames;
+
+        Float4 read (__m128i loopFrame) noexcept;
+        __m128i wrapBelowZero (__m128i frame) const noexcept;
+        Float4 laneFrames (__m128i frame) const noexcept;
+    };
 
     template <bool gainPerTick>
     void run (const Float4* input, Float4* output, int count, const Float4* gains) noexcept;
