@@ -568,20 +568,7 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     interleaveSplat (channels, 2, n, inputBuffer);
 
     for (int first = 0; first < n; first += sliceFrames)
-    {
-        const int count = std::min (sliceFrames, n - first);
-        if (lateNetworksStandStill())
-            processSlice (channels, first, count);
-        else
-            processFrameByFrame (channels, first, count);
-    }
-}
-
-// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of
-// it. A decay ramp moves only the loops' feedback gains, which a slice takes frame by frame.
-bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
-{
-    return ! (smoothers.damping.isRamping() || smoothers.modRate.isRamping() || smoothers.modDepth.isRamping());
+        processSlice (channels, first, std::min (sliceFrames, n - first));
 }
 
 // Each loop's gains for the slice's decays in one pass, the last one left in force as setDecay
@@ -599,43 +586,13 @@ void AlgorithmicReverb::workOutLoopGains (int count) noexcept
     });
 }
 
-void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
-{
-    for (int i = first; i < first + count; ++i)
-    {
-        const FrameMix mix = advanceFrameSettings();
-        if (smoothers.decay.isRamping())
-            setDecay (smoothers.decay.nextVector());
-
-        const Float4 direct = preDelayedAndEqualised (i);
-        const Float4 xL = splatLane0 (direct);
-        const Float4 xR = splatLane2 (direct);
-        const Float4 eL = earlyLeft.tick (xL);
-        const Float4 eR = earlyRight.tick (xR);
-
-        Float4 nL, nR;
-        feedNetworks (xL, xR, diffuser.tick (joinStereo (eL, eR)), mix.diffusion, nL, nR);
-
-        Float4 accL = float4Zero;
-        Float4 accR = float4Zero;
-        for (unsigned j = 0; j < combPairCount; ++j)
-        {
-            accL += combGain * combsLeft[j].tick (nL) * alternatingSigns;
-            accR += combGain * combsRight[j].tick (nR) * alternatingSigns;
-        }
-
-        const Float4 mL = modulatedLeft.tick (nL);
-        const Float4 mR = modulatedRight.tick (nR);
-        const Float4 late = outputAllpass.tick (lateSums (accL, accR, mL, mR));
-        writeOutput (channels, i, eL, eR, mix, late);
-    }
-}
-
-// The same sums as frame by frame: each frame's comb outputs are added in comb order, and
-// scaling by combGain and then by a sign equals scaling by the signed combGain.
+// Each stage runs over the slice in turn, as nothing feeds back between stages inside one: every
+// late line is longer than a slice. Each frame's comb outputs are added in comb order, and
+// scaling by combGain and then by a sign equals scaling by the signed combGain. Settings that
+// ramp reach each stage as their value of each frame.
 void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
 {
-    const bool decayMoves = runEarlyStages (first, count);
+    const SliceMotion motion = runEarlyStages (first, count);
 
     // Each all-pass runs over the slice on its own: nothing it feeds comes back to it within one.
     for (int k = 0; k < count; ++k)
@@ -650,15 +607,34 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
         scratch.combSumRight[k] = float4Zero;
     }
 
-    const auto gainsOf = [this, decayMoves] (int loop) { return decayMoves ? scratch.loopGains[loop] : nullptr; };
+    const auto settingsOf = [this, motion] (int loop)
+    {
+        DampedComb::TickSettings settings;
+        if (motion.decay)
+            settings.gains = scratch.loopGains[loop];
+        if (motion.damping)
+        {
+            settings.lowpassCoefficients = scratch.lowpassCoefficients[loop];
+            settings.lowpassInputGains = scratch.lowpassInputGains[loop];
+        }
+        return settings;
+    };
+
     const Float4 signedCombGain = combGain * alternatingSigns;
     for (unsigned j = 0; j < combPairCount; ++j)
-        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, gainsOf ((int) (2 * j)) },
-                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, gainsOf ((int) (2 * j + 1)) },
+        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, settingsOf ((int) (2 * j)) },
+                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, settingsOf ((int) (2 * j + 1)) },
                                     count, signedCombGain);
 
-    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, gainsOf (2 * combsPerSide));
-    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, gainsOf (2 * combsPerSide + 1));
+    const auto modulationOf = [this, motion] (int side)
+    {
+        return motion.modulation ? ModulatedDelay::ModulationSettings { scratch.lfoIncrements[side], scratch.modulationDepths[side] }
+                                 : ModulatedDelay::ModulationSettings {};
+    };
+
+    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, settingsOf (2 * combsPerSide), modulationOf (0));
+    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, settingsOf (2 * combsPerSide + 1),
+                              modulationOf (1));
 
     for (int k = 0; k < count; ++k)
         scratch.stereo[k] = lateSums (scratch.combSumLeft[k], scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
@@ -668,42 +644,69 @@ void AlgorithmicReverb::processSlice (float* const* channels, int first, int cou
         writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.stereo[k]);
 }
 
-// A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
-// with each frame's settings; otherwise each early line runs over the slice on its own. Returns
-// whether a decay ramp moved the loops' gains, which are then kept for each frame.
-bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
+// The early stages frame by frame up to the pre-EQ, with each frame's settings; each early line
+// then runs over the slice on its own. Every setting that ramps at the slice's start is kept for
+// each frame (a ramp that ends inside the slice leaves its last value), for the stages that take
+// it frame by frame.
+AlgorithmicReverb::SliceMotion AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
 {
     const bool tapGainsMove = smoothers.spread.isRamping();
-    const bool decayMoves = smoothers.decay.isRamping();
+    const SliceMotion motion { smoothers.decay.isRamping(), smoothers.damping.isRamping(),
+                               smoothers.modRate.isRamping() || smoothers.modDepth.isRamping() };
 
     for (int k = 0; k < count; ++k)
     {
         scratch.mix[k] = advanceFrameSettings();
-        if (decayMoves)
+        if (motion.decay)
             scratch.decayMilliseconds[k] = smoothers.decay.isRamping() ? decayMilliseconds (smoothers.decay.nextVector())
                                                                        : scratch.decayMilliseconds[k - 1];
+        if (tapGainsMove)
+            keepTapGains (k);
+        if (motion.damping)
+            keepLowpasses (k);
+        if (motion.modulation)
+            keepModulation (k);
 
         const Float4 direct = preDelayedAndEqualised (first + k);
         scratch.directLeft[k] = splatLane0 (direct);
         scratch.directRight[k] = splatLane2 (direct);
-
-        if (tapGainsMove)
-        {
-            scratch.earlyLeft[k] = earlyLeft.tick (scratch.directLeft[k]);
-            scratch.earlyRight[k] = earlyRight.tick (scratch.directRight[k]);
-        }
     }
 
-    if (! tapGainsMove)
-    {
-        earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
-        earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
-    }
+    const Float4* tapGains[MultiTapDelay::maxTapEntries];
+    for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
+        tapGains[e] = scratch.tapGains[e];
 
-    if (decayMoves)
+    earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count, tapGainsMove ? tapGains : nullptr);
+    earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
+
+    if (motion.decay)
         workOutLoopGains (count);
 
-    return decayMoves;
+    return motion;
+}
+
+void AlgorithmicReverb::keepTapGains (int frame) noexcept
+{
+    for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
+        scratch.tapGains[e][frame] = earlyLeft.tapGains[e];
+}
+
+void AlgorithmicReverb::keepLowpasses (int frame) noexcept
+{
+    int loop = 0;
+    forEachLoop ([this, frame, &loop] (DampedComb& l)
+    {
+        scratch.lowpassCoefficients[loop][frame] = l.lowpassCoefficient;
+        scratch.lowpassInputGains[loop++][frame] = l.lowpassInputGain;
+    });
+}
+
+void AlgorithmicReverb::keepModulation (int frame) noexcept
+{
+    scratch.lfoIncrements[0][frame] = modulatedLeft.lfo.increment;
+    scratch.lfoIncrements[1][frame] = modulatedRight.lfo.increment;
+    scratch.modulationDepths[0][frame] = modulatedLeft.getDepth();
+    scratch.modulationDepths[1][frame] = modulatedRight.getDepth();
 }
 
 Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept

@@ -186,8 +186,14 @@ private:
         Float4 spread, erLrMix, diffusion;
     };
 
-    // Frames of a slice run stage by stage while the late networks' settings stand still.
+    // Frames of a slice, run stage by stage.
     static constexpr int sliceFrames = 128;
+
+    // The settings of the late lines that ramp during a slice.
+    struct SliceMotion
+    {
+        bool decay, damping, modulation;
+    };
 
     // Each stage's signals for a slice of frames: a line runs over a whole slice at a time
     // (its state in registers, its memory read in few streams), one after another.
@@ -208,6 +214,18 @@ private:
         // loop's feedback gain of each frame, in the order of forEachLoop.
         Float4 decayMilliseconds[sliceFrames];
         Float4 loopGains[2 * combsPerSide + 2][sliceFrames];
+
+        // While the damping ramps: each damped loop's low-pass of each frame, in the same order.
+        Float4 lowpassCoefficients[2 * combsPerSide + 2][sliceFrames];
+        Float4 lowpassInputGains[2 * combsPerSide + 2][sliceFrames];
+
+        // While the modulation rate or depth ramps: each modulated delay's LFO increment and
+        // depth of each frame, left then right.
+        Float4 lfoIncrements[2][sliceFrames];
+        Float4 modulationDepths[2][sliceFrames];
+
+        // While the spread ramps: the left early taps' gains of each entry and frame.
+        Float4 tapGains[MultiTapDelay::maxTapEntries][sliceFrames];
     };
 
     template <typename T>
@@ -248,11 +266,12 @@ private:
     void applyEqRequests() noexcept;
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
-    bool lateNetworksStandStill() const noexcept;
     void workOutLoopGains (int count) noexcept;
-    void processFrameByFrame (float* const* channels, int first, int count) noexcept;
     void processSlice (float* const* channels, int first, int count) noexcept;
-    bool runEarlyStages (int first, int count) noexcept;
+    SliceMotion runEarlyStages (int first, int count) noexcept;
+    void keepTapGains (int frame) noexcept;
+    void keepLowpasses (int frame) noexcept;
+    void keepModulation (int frame) noexcept;
     Float4 preDelayedAndEqualised (int frame) noexcept;
     void feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion, Float4& networkL,
                        Float4& networkR) noexcept;

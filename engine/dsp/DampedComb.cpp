@@ -3,6 +3,7 @@
 #include "engine/dsp/BitwiseEqual.h"
 
 #include <algorithm>
+#include <array>
 
 Float4 DampedComb::tick (Float4 input) noexcept
 {
@@ -18,67 +19,75 @@ Float4 DampedComb::tick (Float4 input) noexcept
 
 void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept
 {
-    if (! (first.comb.hasFrames() && second.comb.hasFrames()))
+    const bool gainsMove = first.settings.gains != nullptr;
+    const bool dampingMoves = first.settings.lowpassCoefficients != nullptr;
+
+    if (gainsMove && dampingMoves)
+        runPairOrAlone<true, true> (first, second, count, scale);
+    else if (gainsMove)
+        runPairOrAlone<true, false> (first, second, count, scale);
+    else if (dampingMoves)
+        runPairOrAlone<false, true> (first, second, count, scale);
+    else
+        runPairOrAlone<false, false> (first, second, count, scale);
+}
+
+// A comb without frames adds nothing; the other then runs alone.
+template <bool gainsMove, bool dampingMoves>
+void DampedComb::runPairOrAlone (Run first, Run second, int count, Float4 scale) noexcept
+{
+    if (first.comb.hasFrames() && second.comb.hasFrames())
     {
-        tickAdding (first, count, scale);
-        tickAdding (second, count, scale);
+        runCombs<2, gainsMove, dampingMoves> ({ first, second }, count, scale);
         return;
     }
 
-    if (first.gains != nullptr && second.gains != nullptr)
-        runPair<true> (first, second, count, scale);
-    else if (first.gains == nullptr && second.gains == nullptr)
-        runPair<false> (first, second, count, scale);
-    else
-    {
-        tickAdding (first, count, scale);
-        tickAdding (second, count, scale);
-    }
+    for (const Run& alone : { first, second })
+        if (alone.comb.hasFrames())
+            runCombs<1, gainsMove, dampingMoves> ({ alone }, count, scale);
 }
 
-// Stretch by stretch, up to the next position that reaches the end of either line.
-template <bool gainPerTick>
-void DampedComb::runPair (Run first, Run second, int count, Float4 scale) noexcept
+// Stretch by stretch, up to the next position that reaches the end of any of the lines.
+template <int combs, bool gainsMove, bool dampingMoves>
+void DampedComb::runCombs (std::array<Run, combs> runs, int count, Float4 scale) noexcept
 {
-    LoopRun a = first.comb.beginRun();
-    LoopRun b = second.comb.beginRun();
-    const Float4 gainA = first.comb.gain;
-    const Float4 gainB = second.comb.gain;
+    LoopRun loops[combs];
+    Float4 gainsInForce[combs];
+    for (int c = 0; c < combs; ++c)
+    {
+        loops[c] = runs[c].comb.beginRun();
+        gainsInForce[c] = runs[c].comb.gain;
+    }
 
     for (int done = 0; done < count;)
     {
-        const int ticks = std::min ({ count - done, first.comb.ticksBeforeWrap (a), second.comb.ticksBeforeWrap (b) });
-        const LaneReader readerA = first.comb.readerAt (a.read);
-        const LaneReader readerB = second.comb.readerAt (b.read);
-        Float4* const writesA = first.comb.framesFrom (a);
-        Float4* const writesB = second.comb.framesFrom (b);
+        int ticks = count - done;
+        LaneReader readers[combs];
+        Float4* writes[combs];
+        for (int c = 0; c < combs; ++c)
+        {
+            ticks = std::min (ticks, runs[c].comb.ticksBeforeWrap (loops[c]));
+            readers[c] = runs[c].comb.readerAt (loops[c].read);
+            writes[c] = runs[c].comb.framesFrom (loops[c]);
+        }
 
         for (int i = 0; i < ticks; ++i)
         {
             const int t = done + i;
-            first.sum[t] += scale * step (a, readerA, writesA, i, first.input[t], gainPerTick ? first.gains[t] : gainA);
-            second.sum[t] += scale * step (b, readerB, writesB, i, second.input[t], gainPerTick ? second.gains[t] : gainB);
+            for (int c = 0; c < combs; ++c)
+            {
+                const Float4 feedback = takeTickSettings<gainsMove, dampingMoves> (loops[c], runs[c].settings, gainsInForce[c], t);
+                runs[c].sum[t] += scale * step (loops[c], readers[c], writes[c], i, runs[c].input[t], feedback);
+            }
         }
 
-        first.comb.advanceRun (a, ticks);
-        second.comb.advanceRun (b, ticks);
+        for (int c = 0; c < combs; ++c)
+            runs[c].comb.advanceRun (loops[c], ticks);
         done += ticks;
     }
 
-    first.comb.endRun (a);
-    second.comb.endRun (b);
-}
-
-// One comb on its own, tick by tick; a comb without frames outputs zeros.
-void DampedComb::tickAdding (Run r, int count, Float4 scale) noexcept
-{
-    const Float4 gainInForce = r.comb.gain;
-    for (int i = 0; i < count; ++i)
-    {
-        r.comb.gain = r.gains != nullptr ? r.gains[i] : gainInForce;
-        r.sum[i] += scale * r.comb.tick (r.input[i]);
-    }
-    r.comb.gain = gainInForce;
+    for (int c = 0; c < combs; ++c)
+        runs[c].comb.endRun (loops[c]);
 }
 
 void DampedComb::clear() noexcept

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/FractionalDelay.h"
 
+#include <array>
+
 // A feedback comb with a one-pole low-pass in the loop: the line receives gain * (low-passed
 // read + input) and the block outputs the low-passed read. The reverb's late network.
 class DampedComb : public FractionalDelay
@@ -9,16 +11,25 @@ class DampedComb : public FractionalDelay
 public:
     Float4 tick (Float4 input) noexcept;
 
+    // Settings that move from tick to tick during a run (a ramp's value of each frame), one
+    // entry per tick; null where the settings in force stand still. The low-pass arrays come
+    // both or neither.
+    struct TickSettings
+    {
+        const Float4* gains = nullptr;
+        const Float4* lowpassCoefficients = nullptr;
+        const Float4* lowpassInputGains = nullptr;
+    };
+
     // count ticks of each of two combs, side by side (two independent chains of dependent
     // arithmetic keep the processor busier than one), each output scaled and added to the
-    // comb's sum: sum[i] += scale * tick (input[i]). With gains, tick i feeds back by gains[i]
-    // instead of the gain in force (a decay ramp's gain of each frame).
+    // comb's sum: sum[i] += scale * tick (input[i]), tick i with the settings of tick i.
     struct Run
     {
         DampedComb& comb;
         const Float4* input;
         Float4* sum;
-        const Float4* gains = nullptr;
+        TickSettings settings {};
     };
     static void tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept;
 
@@ -107,6 +118,22 @@ protected:
         return run.lowpassState;
     }
 
+    // The run's low-pass and the feedback gain of tick t, from the moving settings or those in force.
+    template <bool gainsMove, bool dampingMoves>
+    static Float4 takeTickSettings (LoopRun& run, const TickSettings& settings, Float4 gainInForce, int t) noexcept
+    {
+        if constexpr (dampingMoves)
+        {
+            run.lowpassCoefficient = settings.lowpassCoefficients[t];
+            run.lowpassInputGain = settings.lowpassInputGains[t];
+        }
+
+        if constexpr (gainsMove)
+            return settings.gains[t];
+        else
+            return gainInForce;
+    }
+
     // The line's frames from the run's write position on.
     Float4* framesFrom (const LoopRun& run) const noexcept { return buffer + run.writeIndex; }
 
@@ -119,8 +146,9 @@ private:
         return y;
     }
 
-    template <bool gainPerTick>
-    static void runPair (Run first, Run second, int count, Float4 scale) noexcept;
+    template <bool gainsMove, bool dampingMoves>
+    static void runPairOrAlone (Run first, Run second, int count, Float4 scale) noexcept;
 
-    static void tickAdding (Run r, int count, Float4 scale) noexcept;
+    template <int combs, bool gainsMove, bool dampingMoves>
+    static void runCombs (std::array<Run, combs> runs, int count, Float4 scale) noexcept;
 };

@@ -10,19 +10,38 @@ Float4 ModulatedDelay::tick (Float4 input) noexcept
     return out;
 }
 
-void ModulatedDelay::tickBlock (const Float4* input, Float4* output, int count, const Float4* gains) noexcept
+void ModulatedDelay::tickBlock (const Float4* input, Float4* output, int count, TickSettings loopSettings,
+                                ModulationSettings modulationSettings) noexcept
 {
+    const bool gainsMove = loopSettings.gains != nullptr;
+    const bool dampingMoves = loopSettings.lowpassCoefficients != nullptr;
+
     if (! hasFrames())
         std::fill (output, output + count, float4Zero);
-    else if (gains != nullptr)
-        run<true> (input, output, count, gains);
+    else if (gainsMove && dampingMoves)
+        runWithModulation<true, true> (input, output, count, loopSettings, modulationSettings);
+    else if (gainsMove)
+        runWithModulation<true, false> (input, output, count, loopSettings, modulationSettings);
+    else if (dampingMoves)
+        runWithModulation<false, true> (input, output, count, loopSettings, modulationSettings);
     else
-        run<false> (input, output, count, gains);
+        runWithModulation<false, false> (input, output, count, loopSettings, modulationSettings);
+}
+
+template <bool gainsMove, bool dampingMoves>
+void ModulatedDelay::runWithModulation (const Float4* input, Float4* output, int count, const TickSettings& loopSettings,
+                                        const ModulationSettings& modulationSettings) noexcept
+{
+    if (modulationSettings.lfoIncrements != nullptr)
+        run<gainsMove, dampingMoves, true> (input, output, count, loopSettings, modulationSettings);
+    else
+        run<gainsMove, dampingMoves, false> (input, output, count, loopSettings, modulationSettings);
 }
 
 // Stretch by stretch, up to the next loop position that reaches the end of the line.
-template <bool gainPerTick>
-void ModulatedDelay::run (const Float4* input, Float4* output, int count, const Float4* gains) noexcept
+template <bool gainsMove, bool dampingMoves, bool modulationMoves>
+void ModulatedDelay::run (const Float4* input, Float4* output, int count, const TickSettings& loopSettings,
+                          const ModulationSettings& modulationSettings) noexcept
 {
     LoopRun loop = beginRun();
     ModulatedRead modulated { lfo.cursor(), depth, _mm_set1_epi32 (length), reinterpret_cast<const float*> (buffer) };
@@ -38,9 +57,16 @@ void ModulatedDelay::run (const Float4* input, Float4* output, int count, const 
         for (int i = 0; i < ticks; ++i)
         {
             const int t = done + i;
+            const Float4 feedback = takeTickSettings<gainsMove, dampingMoves> (loop, loopSettings, gainInForce, t);
+            if constexpr (modulationMoves)
+            {
+                modulated.lfo.increment = modulationSettings.lfoIncrements[t];
+                modulated.depth = modulationSettings.depths[t];
+            }
+
             const Float4 loopRead = readLowpassed (loop, reader, i);
             output[t] = modulated.read (_mm_add_epi32 (readStart, _mm_set1_epi32 (i)));
-            writes[i] = (gainPerTick ? gains[t] : gainInForce) * loopRead + input[t];
+            writes[i] = feedback * loopRead + input[t];
         }
 
         advanceRun (loop, ticks);

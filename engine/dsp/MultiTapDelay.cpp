@@ -9,7 +9,7 @@ Float4 MultiTapDelay::tick (Float4 input) noexcept
     return output;
 }
 
-void MultiTapDelay::tickBlock (const Float4* input, Float4* output, int count) noexcept
+void MultiTapDelay::tickBlock (const Float4* input, Float4* output, int count, const Float4* const* entryGains) noexcept
 {
     if (! hasFrames())
     {
@@ -26,12 +26,16 @@ void MultiTapDelay::tickBlock (const Float4* input, Float4* output, int count) n
         for (int e = 0; e < tapCount; ++e)
             ticks = std::min (ticks, ticksBeforeEnd (reads[e].read, writeIndex));
 
-        runStretch (input + done, output + done, ticks);
+        if (entryGains != nullptr)
+            runStretch<true> (input, output, done, ticks, entryGains);
+        else
+            runStretch<false> (input, output, done, ticks, entryGains);
         done += ticks;
     }
 }
 
-void MultiTapDelay::runStretch (const Float4* input, Float4* output, int count) noexcept
+template <bool gainsMove>
+void MultiTapDelay::runStretch (const Float4* input, Float4* output, int first, int count, const Float4* const* entryGains) noexcept
 {
     // Copied out so that they stay in registers while the line is written.
     struct Tap
@@ -48,19 +52,21 @@ void MultiTapDelay::runStretch (const Float4* input, Float4* output, int count) 
     Float4* const writes = buffer + writeIndex;
     for (int i = 0; i < count; ++i)
     {
+        const int t = first + i;
         Float4 accumulator = float4Zero;
         for (int e = 0; e < entries; ++e)
         {
             Tap& tap = taps[e];
+            const Float4 gain = gainsMove ? entryGains[e][t] : tap.gain;
             const Float4 current = tap.reader.at (i);
-            accumulator = (tap.oneMinusFrac * current + tap.frac * tap.previous) * tap.gain + accumulator;
+            accumulator = (tap.oneMinusFrac * current + tap.frac * tap.previous) * gain + accumulator;
 
             // Below one sample the older frame of the next read is the input written now.
-            tap.previous = selectLess (current, tap.delay, float4One, input[i]);
+            tap.previous = selectLess (current, tap.delay, float4One, input[t]);
         }
 
-        writes[i] = input[i];
-        output[i] = sumLanes (accumulator);
+        writes[i] = input[t];
+        output[t] = sumLanes (accumulator);
     }
 
     for (int e = 0; e < entries; ++e)
