@@ -654,6 +654,11 @@ AlgorithmicReverb::SliceMotion AlgorithmicReverb::runEarlyStages (int first, int
     const SliceMotion motion { smoothers.decay.isRamping(), smoothers.damping.isRamping(),
                                smoothers.modRate.isRamping() || smoothers.modDepth.isRamping() };
 
+    // The pre-delay takes no setting that moves inside a block.
+    for (int k = 0; k < count; ++k)
+        scratch.stereo[k] = joinStereo (inputBuffer[2 * (first + k)], inputBuffer[2 * (first + k) + 1]);
+    preDelayLine.tickBlock (scratch.stereo, scratch.stereo, count);
+
     for (int k = 0; k < count; ++k)
     {
         scratch.mix[k] = advanceFrameSettings();
@@ -667,7 +672,7 @@ AlgorithmicReverb::SliceMotion AlgorithmicReverb::runEarlyStages (int first, int
         if (motion.modulation)
             keepModulation (k);
 
-        const Float4 direct = preDelayedAndEqualised (first + k);
+        const Float4 direct = preEq.tick (scratch.stereo[k]);
         scratch.directLeft[k] = splatLane0 (direct);
         scratch.directRight[k] = splatLane2 (direct);
     }
@@ -707,12 +712,6 @@ void AlgorithmicReverb::keepModulation (int frame) noexcept
     scratch.lfoIncrements[1][frame] = modulatedRight.lfo.increment;
     scratch.modulationDepths[0][frame] = modulatedLeft.getDepth();
     scratch.modulationDepths[1][frame] = modulatedRight.getDepth();
-}
-
-Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept
-{
-    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
-    return preEq.tick (predelayed);
 }
 
 void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion,

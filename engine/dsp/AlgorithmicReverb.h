@@ -272,7 +272,6 @@ private:
     void keepTapGains (int frame) noexcept;
     void keepLowpasses (int frame) noexcept;
     void keepModulation (int frame) noexcept;
-    Float4 preDelayedAndEqualised (int frame) noexcept;
     void feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion, Float4& networkL,
                        Float4& networkR) noexcept;
     Float4 lateSums (Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) const noexcept;
