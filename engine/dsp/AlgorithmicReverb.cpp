@@ -533,7 +533,6 @@ AlgorithmicReverb::FrameMix AlgorithmicReverb::advanceFrameSettings() noexcept
     if (smoothers.modDepth.isRamping())
         setModDepth (smoothers.modDepth.nextVector());
 
-    applyEqRequests();
     return mix;
 }
 
@@ -567,29 +566,30 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     // Copied first so that each output sample can overwrite its channels.
     interleaveSplat (channels, 2, n, inputBuffer);
 
+    // The requests stand for the whole block, so they start their ramps before its first frame.
+    applyEqRequests();
+
     for (int first = 0; first < n; first += sliceFrames)
         processSlice (channels, first, std::min (sliceFrames, n - first));
 }
 
 // Each loop's gains for the slice's decays in one pass, the last one left in force as setDecay
-// would leave it.
+// would leave it; a comb the loaded type does not run takes only that last one.
 void AlgorithmicReverb::workOutLoopGains (int count) noexcept
 {
+    const int loopsRun = (int) (2 * combPairCount);
     int loop = 0;
-    forEachLoop ([this, count, &loop] (DampedComb& l)
+    forEachLoop ([this, count, loopsRun, &loop] (DampedComb& l)
     {
+        const bool runs = loop < loopsRun || loop >= 2 * combsPerSide;
         Float4* const gains = scratch.loopGains[loop++];
         const Float4 numerator = l.decayExponentNumerator();
-        for (int k = 0; k < count; ++k)
+        for (int k = runs ? 0 : count - 1; k < count; ++k)
             gains[k] = DampedComb::decayGain (numerator, scratch.decayMilliseconds[k]);
         l.gain = gains[count - 1];
     });
 }
 
-// Each stage runs over the slice in turn, as nothing feeds back between stages inside one: every
-// late line is longer than a slice. Each frame's comb outputs are added in comb order, and
-// scaling by combGain and then by a sign equals scaling by the signed combGain. Settings that
-// ramp reach each stage as their value of each frame.
 void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
 {
     const SliceMotion motion = runEarlyStages (first, count);
