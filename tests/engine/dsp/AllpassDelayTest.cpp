@@ -90,7 +90,6 @@ TEST (AllpassDelay, WithoutFramesTicksSilence)
 // A block run in place over several wraps of the line must equal ticking one sample at a time.
 TEST (AllpassDelay, BlockRunInPlaceEqualsTickByTick)
 {
-    constexpr int ticks = 100;
     AllpassDelay run, reference;
     for (AllpassDelay* line : { &run, &reference })
     {
@@ -99,17 +98,9 @@ TEST (AllpassDelay, BlockRunInPlaceEqualsTickByTick)
         line->allpassGain = make4 (-0.6f, 0.6f, 0.5f, -0.707f);
     }
 
-    std::vector<Float4> signal (ticks);
-    for (int t = 0; t < ticks; ++t)
+    std::vector<Float4> signal (100);
+    for (int t = 0; t < 100; ++t)
         signal[(size_t) t] = make4 (std::sin (0.4f * t), t == 0 ? 1.0f : 0.0f, 0.25f, -0.01f * t);
 
-    std::vector<Float4> expected (ticks);
-    for (int t = 0; t < ticks; ++t)
-        expected[(size_t) t] = reference.tick (signal[(size_t) t]);
-
-    run.tickBlock (signal.data(), signal.data(), 60);
-    run.tickBlock (signal.data() + 60, signal.data() + 60, ticks - 60);
-
-    for (int t = 0; t < ticks; ++t)
-        ASSERT_EQ (lanesOf (signal[(size_t) t]), lanesOf (expected[(size_t) t])) << "tick " << t;
+    expectBlockRunEqualsTickByTick (run, reference, signal, 60);
 }

@@ -212,7 +212,6 @@ TEST_F (CrossfadeDelayFixture, SettledReadsFollowClearsAndJumps)
 // stretch after it and the line's wraps, with lanes below one sample.
 TEST (CrossfadeDelay, BlockRunInPlaceEqualsTickByTick)
 {
-    constexpr int ticks = 5000;
     CrossfadeDelay run, reference;
     for (CrossfadeDelay* line : { &run, &reference })
     {
@@ -221,15 +220,9 @@ TEST (CrossfadeDelay, BlockRunInPlaceEqualsTickByTick)
         line->crossfadeTo (make4 (7.5f, 0, 11, 30.75f));
     }
 
-    std::vector<Float4> signal (ticks), expected (ticks);
-    for (int t = 0; t < ticks; ++t)
+    std::vector<Float4> signal (5000);
+    for (int t = 0; t < 5000; ++t)
         signal[(size_t) t] = make4 (std::sin (0.3f * t), t % 11 == 0 ? 1.0f : 0.0f, 0.2f, -0.001f * t);
-    for (int t = 0; t < ticks; ++t)
-        expected[(size_t) t] = reference.tick (signal[(size_t) t]);
 
-    for (int first = 0; first < ticks; first += 700)
-        run.tickBlock (signal.data() + first, signal.data() + first, std::min (700, ticks - first));
-
-    for (int t = 0; t < ticks; ++t)
-        ASSERT_EQ (lanesOf (signal[(size_t) t]), lanesOf (expected[(size_t) t])) << "tick " << t;
+    expectBlockRunEqualsTickByTick (run, reference, signal, 700);
 }
