@@ -53,6 +53,17 @@ public:
 
     void advanceRead() noexcept { readPos = wrapAtLength (readPos + float4One, lengthF); }
 
+    void write (Float4 x) noexcept
+    {
+        buffer[writeIndex] = x;
+        if (++writeIndex == length)
+            writeIndex = 0;
+    }
+
+    // Feedback gain of the loop blocks built on the line.
+    Float4 gain {};
+
+protected:
     // A read that steps one frame per tick, held as each lane's whole frame. A run of ticks
     // reads through a LaneReader up to the first position that reaches the end of the line,
     // so the ticks in between neither convert positions nor test for the wrap.
@@ -112,17 +123,6 @@ public:
         return writeFrame + ticks == length ? 0 : writeFrame + ticks;
     }
 
-    void write (Float4 x) noexcept
-    {
-        buffer[writeIndex] = x;
-        if (++writeIndex == length)
-            writeIndex = 0;
-    }
-
-    // Feedback gain of the loop blocks built on the line.
-    Float4 gain {};
-
-protected:
     Float4* buffer = nullptr;
     int length = 0;
     Float4 lengthF {};
