@@ -311,8 +311,15 @@ void AlgorithmicReverb::forEachLoop (Action action) noexcept
 
 void AlgorithmicReverb::setDecay (Float4 seconds) noexcept
 {
-    const Float4 floored = max4 (seconds, splat (0.001f));
-    forEachLoop ([floored] (DampedComb& loop) { loop.setDecayTime (floored); });
+    const Float4 milliseconds = decayMilliseconds (seconds);
+    forEachLoop ([milliseconds] (DampedComb& loop)
+                 { loop.gain = DampedComb::decayGain (loop.decayExponentNumerator(), milliseconds); });
+}
+
+// A decay of a millisecond or less counts as a millisecond.
+Float4 AlgorithmicReverb::decayMilliseconds (Float4 seconds) noexcept
+{
+    return max4 (seconds, splat (0.001f)) * splat (1000.0f);
 }
 
 void AlgorithmicReverb::setDamping (Float4 hz) noexcept
@@ -517,9 +524,6 @@ AlgorithmicReverb::FrameMix AlgorithmicReverb::advanceFrameSettings() noexcept
     if (spreadRamping)
         applySpread (mix.spread);
 
-    if (smoothers.decay.isRamping())
-        setDecay (smoothers.decay.nextVector());
-
     if (smoothers.damping.isRamping())
         setDamping (smoothers.damping.nextVector());
 
@@ -529,7 +533,6 @@ AlgorithmicReverb::FrameMix AlgorithmicReverb::advanceFrameSettings() noexcept
     if (smoothers.modDepth.isRamping())
         setModDepth (smoothers.modDepth.nextVector());
 
-    applyEqRequests();
     return mix;
 }
 
@@ -563,142 +566,173 @@ void AlgorithmicReverb::processFrames (float* const* channels, int n) noexcept
     // Copied first so that each output sample can overwrite its channels.
     interleaveSplat (channels, 2, n, inputBuffer);
 
+    // The requests stand for the whole block, so they start their ramps before its first frame.
+    applyEqRequests();
+
     for (int first = 0; first < n; first += sliceFrames)
-    {
-        const int count = std::min (sliceFrames, n - first);
-        if (lateNetworksStandStill())
-            processSlice (channels, first, count);
-        else
-            processFrameByFrame (channels, first, count);
-    }
+        processSlice (channels, first, std::min (sliceFrames, n - first));
 }
 
-// No ramp can start inside a block, so settings not ramping at a slice's start stay for all of
-// it. A decay ramp moves only the loops' feedback gains, which a slice takes frame by frame.
-bool AlgorithmicReverb::lateNetworksStandStill() const noexcept
+// Each loop's gains for the slice's decays in one pass, the last one left in force as setDecay
+// would leave it; a comb the loaded type does not run takes only that last one.
+void AlgorithmicReverb::workOutLoopGains (int count) noexcept
 {
-    return ! (smoothers.damping.isRamping() || smoothers.modRate.isRamping() || smoothers.modDepth.isRamping());
-}
-
-void AlgorithmicReverb::keepLoopGains (int frame) noexcept
-{
+    const int loopsRun = (int) (2 * combPairCount);
     int loop = 0;
-    forEachLoop ([this, frame, &loop] (DampedComb& l) { scratch.loopGains[loop++][frame] = l.gain; });
-}
-
-void AlgorithmicReverb::processFrameByFrame (float* const* channels, int first, int count) noexcept
-{
-    for (int i = first; i < first + count; ++i)
+    forEachLoop ([this, count, loopsRun, &loop] (DampedComb& l)
     {
-        const FrameMix mix = advanceFrameSettings();
-        const Float4 direct = preDelayedAndEqualised (i);
-        const Float4 xL = splatLane0 (direct);
-        const Float4 xR = splatLane2 (direct);
-        const Float4 eL = earlyLeft.tick (xL);
-        const Float4 eR = earlyRight.tick (xR);
-
-        Float4 nL, nR;
-        feedNetworks (xL, xR, eL, eR, mix.diffusion, nL, nR);
-
-        Float4 accL = float4Zero;
-        Float4 accR = float4Zero;
-        for (unsigned j = 0; j < combPairCount; ++j)
-        {
-            accL += combGain * combsLeft[j].tick (nL) * alternatingSigns;
-            accR += combGain * combsRight[j].tick (nR) * alternatingSigns;
-        }
-
-        const Float4 mL = modulatedLeft.tick (nL);
-        const Float4 mR = modulatedRight.tick (nR);
-        writeOutput (channels, i, eL, eR, mix, accL, accR, mL, mR);
-    }
+        const bool runs = loop < loopsRun || loop >= 2 * combsPerSide;
+        Float4* const gains = scratch.loopGains[loop++];
+        const Float4 numerator = l.decayExponentNumerator();
+        for (int k = runs ? 0 : count - 1; k < count; ++k)
+            gains[k] = DampedComb::decayGain (numerator, scratch.decayMilliseconds[k]);
+        l.gain = gains[count - 1];
+    });
 }
 
-// The same sums as frame by frame: each frame's comb outputs are added in comb order, and
-// scaling by combGain and then by a sign equals scaling by the signed combGain.
 void AlgorithmicReverb::processSlice (float* const* channels, int first, int count) noexcept
 {
-    const bool decayMoves = runEarlyStages (first, count);
+    const SliceMotion motion = runEarlyStages (first, count);
+
+    // Each all-pass runs over the slice on its own: nothing it feeds comes back to it within one.
+    for (int k = 0; k < count; ++k)
+        scratch.stereo[k] = joinStereo (scratch.earlyLeft[k], scratch.earlyRight[k]);
+    diffuser.tickBlock (scratch.stereo, scratch.stereo, count);
 
     for (int k = 0; k < count; ++k)
     {
-        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.earlyLeft[k], scratch.earlyRight[k],
-                      scratch.mix[k].diffusion, scratch.networkLeft[k], scratch.networkRight[k]);
+        feedNetworks (scratch.directLeft[k], scratch.directRight[k], scratch.stereo[k], scratch.mix[k].diffusion,
+                      scratch.networkLeft[k], scratch.networkRight[k]);
         scratch.combSumLeft[k] = float4Zero;
         scratch.combSumRight[k] = float4Zero;
     }
 
-    const auto gainsOf = [this, decayMoves] (int loop) { return decayMoves ? scratch.loopGains[loop] : nullptr; };
+    const auto settingsOf = [this, motion] (int loop)
+    {
+        DampedComb::TickSettings settings;
+        if (motion.decay)
+            settings.gains = scratch.loopGains[loop];
+        if (motion.damping)
+        {
+            settings.lowpassCoefficients = scratch.lowpassCoefficients[loop];
+            settings.lowpassInputGains = scratch.lowpassInputGains[loop];
+        }
+        return settings;
+    };
+
     const Float4 signedCombGain = combGain * alternatingSigns;
     for (unsigned j = 0; j < combPairCount; ++j)
-        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, gainsOf ((int) (2 * j)) },
-                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, gainsOf ((int) (2 * j + 1)) },
+        DampedComb::tickAddingPair ({ combsLeft[j], scratch.networkLeft, scratch.combSumLeft, settingsOf ((int) (2 * j)) },
+                                    { combsRight[j], scratch.networkRight, scratch.combSumRight, settingsOf ((int) (2 * j + 1)) },
                                     count, signedCombGain);
 
-    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, gainsOf (2 * combsPerSide));
-    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, gainsOf (2 * combsPerSide + 1));
+    const auto modulationOf = [this, motion] (int side)
+    {
+        return motion.modulation ? ModulatedDelay::ModulationSettings { scratch.lfoIncrements[side], scratch.modulationDepths[side] }
+                                 : ModulatedDelay::ModulationSettings {};
+    };
+
+    modulatedLeft.tickBlock (scratch.networkLeft, scratch.modulatedLeft, count, settingsOf (2 * combsPerSide), modulationOf (0));
+    modulatedRight.tickBlock (scratch.networkRight, scratch.modulatedRight, count, settingsOf (2 * combsPerSide + 1),
+                              modulationOf (1));
 
     for (int k = 0; k < count; ++k)
-        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.combSumLeft[k],
-                     scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+        scratch.stereo[k] = lateSums (scratch.combSumLeft[k], scratch.combSumRight[k], scratch.modulatedLeft[k], scratch.modulatedRight[k]);
+    outputAllpass.tickBlock (scratch.stereo, scratch.stereo, count);
+
+    for (int k = 0; k < count; ++k)
+        writeOutput (channels, first + k, scratch.earlyLeft[k], scratch.earlyRight[k], scratch.mix[k], scratch.stereo[k]);
 }
 
-// A spread ramp moves the left taps' gains from frame to frame, so the early taps then tick
-// with each frame's settings; otherwise each early line runs over the slice on its own. Returns
-// whether a decay ramp moved the loops' gains, which are then kept for each frame.
-bool AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
+// The early stages frame by frame up to the pre-EQ, with each frame's settings; each early line
+// then runs over the slice on its own. Every setting that ramps at the slice's start is kept for
+// each frame (a ramp that ends inside the slice leaves its last value), for the stages that take
+// it frame by frame.
+AlgorithmicReverb::SliceMotion AlgorithmicReverb::runEarlyStages (int first, int count) noexcept
 {
     const bool tapGainsMove = smoothers.spread.isRamping();
-    const bool decayMoves = smoothers.decay.isRamping();
+    const SliceMotion motion { smoothers.decay.isRamping(), smoothers.damping.isRamping(),
+                               smoothers.modRate.isRamping() || smoothers.modDepth.isRamping() };
+
+    // The pre-delay takes no setting that moves inside a block.
+    for (int k = 0; k < count; ++k)
+        scratch.stereo[k] = joinStereo (inputBuffer[2 * (first + k)], inputBuffer[2 * (first + k) + 1]);
+    preDelayLine.tickBlock (scratch.stereo, scratch.stereo, count);
 
     for (int k = 0; k < count; ++k)
     {
         scratch.mix[k] = advanceFrameSettings();
-        if (decayMoves)
-            keepLoopGains (k);
+        if (motion.decay)
+            scratch.decayMilliseconds[k] = smoothers.decay.isRamping() ? decayMilliseconds (smoothers.decay.nextVector())
+                                                                       : scratch.decayMilliseconds[k - 1];
+        if (tapGainsMove)
+            keepTapGains (k);
+        if (motion.damping)
+            keepLowpasses (k);
+        if (motion.modulation)
+            keepModulation (k);
 
-        const Float4 direct = preDelayedAndEqualised (first + k);
+        const Float4 direct = preEq.tick (scratch.stereo[k]);
         scratch.directLeft[k] = splatLane0 (direct);
         scratch.directRight[k] = splatLane2 (direct);
-
-        if (tapGainsMove)
-        {
-            scratch.earlyLeft[k] = earlyLeft.tick (scratch.directLeft[k]);
-            scratch.earlyRight[k] = earlyRight.tick (scratch.directRight[k]);
-        }
     }
 
-    if (! tapGainsMove)
-    {
-        earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count);
-        earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
-    }
+    const Float4* tapGains[MultiTapDelay::maxTapEntries];
+    for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
+        tapGains[e] = scratch.tapGains[e];
 
-    return decayMoves;
+    earlyLeft.tickBlock (scratch.directLeft, scratch.earlyLeft, count, tapGainsMove ? tapGains : nullptr);
+    earlyRight.tickBlock (scratch.directRight, scratch.earlyRight, count);
+
+    if (motion.decay)
+        workOutLoopGains (count);
+
+    return motion;
 }
 
-Float4 AlgorithmicReverb::preDelayedAndEqualised (int frame) noexcept
+void AlgorithmicReverb::keepTapGains (int frame) noexcept
 {
-    const Float4 predelayed = preDelayLine.tick (joinStereo (inputBuffer[2 * frame], inputBuffer[2 * frame + 1]));
-    return preEq.tick (predelayed);
+    for (int e = 0; e < MultiTapDelay::maxTapEntries; ++e)
+        scratch.tapGains[e][frame] = earlyLeft.tapGains[e];
 }
 
-void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
+void AlgorithmicReverb::keepLowpasses (int frame) noexcept
+{
+    int loop = 0;
+    forEachLoop ([this, frame, &loop] (DampedComb& l)
+    {
+        scratch.lowpassCoefficients[loop][frame] = l.lowpassCoefficient;
+        scratch.lowpassInputGains[loop++][frame] = l.lowpassInputGain;
+    });
+}
+
+void AlgorithmicReverb::keepModulation (int frame) noexcept
+{
+    scratch.lfoIncrements[0][frame] = modulatedLeft.lfo.increment;
+    scratch.lfoIncrements[1][frame] = modulatedRight.lfo.increment;
+    scratch.modulationDepths[0][frame] = modulatedLeft.getDepth();
+    scratch.modulationDepths[1][frame] = modulatedRight.getDepth();
+}
+
+void AlgorithmicReverb::feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion,
                                       Float4& networkL, Float4& networkR) noexcept
 {
-    const Float4 diffused = diffuser.tick (joinStereo (earlyL, earlyR));
     const Float4 direct = float4One - diffusion;
     networkL = directL * direct + splatLane0 (diffused) * diffusion;
     networkR = directR * direct + splatLane2 (diffused) * diffusion;
 }
 
-void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
-                                     Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept
+// Each side's comb and modulated-delay lanes with alternating signs, summed, as a stereo pair.
+Float4 AlgorithmicReverb::lateSums (Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) const noexcept
 {
     const Float4 lateL = sumLanes (combGain * modulatedL * alternatingSigns + combSumLeft);
     const Float4 lateR = sumLanes (combGain * modulatedR * alternatingSigns + combSumRight);
+    return joinStereo (lateL, lateR);
+}
 
-    const Float4 late = outputAllpass.tick (joinStereo (lateL, lateR));
+void AlgorithmicReverb::writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
+                                     Float4 late) noexcept
+{
     Float4 postL = splatLane0 (late);
     Float4 postR = splatLane2 (late);
     postEq.tick (postL, postR);

@@ -186,8 +186,14 @@ private:
         Float4 spread, erLrMix, diffusion;
     };
 
-    // Frames of a slice run stage by stage while the late networks' settings stand still.
+    // Frames of a slice, run stage by stage.
     static constexpr int sliceFrames = 128;
+
+    // The settings of the late lines that ramp during a slice.
+    struct SliceMotion
+    {
+        bool decay, damping, modulation;
+    };
 
     // Each stage's signals for a slice of frames: a line runs over a whole slice at a time
     // (its state in registers, its memory read in few streams), one after another.
@@ -200,9 +206,26 @@ private:
         Float4 combSumLeft[sliceFrames], combSumRight[sliceFrames];
         Float4 modulatedLeft[sliceFrames], modulatedRight[sliceFrames];
 
-        // While the decay ramps: each damped loop's feedback gain of each frame, in the order
-        // of forEachLoop.
+        // A stereo pair per frame on its way through an all-pass (the diffuser's, then the
+        // output's).
+        Float4 stereo[sliceFrames];
+
+        // While the decay ramps: each frame's decay as the loops take it, and each damped
+        // loop's feedback gain of each frame, in the order of forEachLoop.
+        Float4 decayMilliseconds[sliceFrames];
         Float4 loopGains[2 * combsPerSide + 2][sliceFrames];
+
+        // While the damping ramps: each damped loop's low-pass of each frame, in the same order.
+        Float4 lowpassCoefficients[2 * combsPerSide + 2][sliceFrames];
+        Float4 lowpassInputGains[2 * combsPerSide + 2][sliceFrames];
+
+        // While the modulation rate or depth ramps: each modulated delay's LFO increment and
+        // depth of each frame, left then right.
+        Float4 lfoIncrements[2][sliceFrames];
+        Float4 modulationDepths[2][sliceFrames];
+
+        // While the spread ramps: the left early taps' gains of each entry and frame.
+        Float4 tapGains[MultiTapDelay::maxTapEntries][sliceFrames];
     };
 
     template <typename T>
@@ -223,6 +246,7 @@ private:
     void forEachLoop (Action action) noexcept;
 
     void setDecay (Float4 seconds) noexcept;
+    static Float4 decayMilliseconds (Float4 seconds) noexcept;
     void setDamping (Float4 hz) noexcept;
     void setModRate (Float4 hz) noexcept;
     void setModDepth (Float4 amount) noexcept;
@@ -242,16 +266,16 @@ private:
     void applyEqRequests() noexcept;
     void startEqRamp (int parameter, float value) noexcept;
     void processFrames (float* const* channels, int n) noexcept;
-    bool lateNetworksStandStill() const noexcept;
-    void keepLoopGains (int frame) noexcept;
-    void processFrameByFrame (float* const* channels, int first, int count) noexcept;
+    void workOutLoopGains (int count) noexcept;
     void processSlice (float* const* channels, int first, int count) noexcept;
-    bool runEarlyStages (int first, int count) noexcept;
-    Float4 preDelayedAndEqualised (int frame) noexcept;
-    void feedNetworks (Float4 directL, Float4 directR, Float4 earlyL, Float4 earlyR, Float4 diffusion,
-                       Float4& networkL, Float4& networkR) noexcept;
-    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix,
-                      Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) noexcept;
+    SliceMotion runEarlyStages (int first, int count) noexcept;
+    void keepTapGains (int frame) noexcept;
+    void keepLowpasses (int frame) noexcept;
+    void keepModulation (int frame) noexcept;
+    void feedNetworks (Float4 directL, Float4 directR, Float4 diffused, Float4 diffusion, Float4& networkL,
+                       Float4& networkR) noexcept;
+    Float4 lateSums (Float4 combSumLeft, Float4 combSumRight, Float4 modulatedL, Float4 modulatedR) const noexcept;
+    void writeOutput (float* const* channels, int frame, Float4 earlyL, Float4 earlyR, const FrameMix& mix, Float4 late) noexcept;
 
     float sampleRate = 0.0f;
     Float4 sampleRateVector {};

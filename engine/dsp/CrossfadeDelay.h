@@ -14,6 +14,9 @@ public:
 
     Float4 tick (Float4 input) noexcept;
 
+    // count ticks: outputs[i] = tick (input[i]); outputs may be the input.
+    void tickBlock (const Float4* input, Float4* outputs, int count) noexcept;
+
     // Fades from the delay heard now to d over the next fadeLength ticks (restarting a running fade).
     void crossfadeTo (Float4 d) noexcept;
 
@@ -33,6 +36,9 @@ private:
     Float4 readSlot (int slot, Float4 input) noexcept;
     Float4 readBothSlots (Float4 input) noexcept;
     Float4 readActiveSlot (Float4 input) noexcept;
+    void placeActiveRead() noexcept;
+    bool readsOnlyTheActiveSlot() const noexcept { return fadeRemaining <= 0 && ! zeroDelay && hasFrames(); }
+    void runActiveSlot (const Float4* input, Float4* outputs, int count) noexcept;
     bool activeReadIsPlaced() const noexcept { return activeReadPlaced && placedAtRewind == getRewindCount(); }
 
     Float4 output {};

@@ -1,49 +1,93 @@
 #include "engine/dsp/DampedComb.h"
 
+#include "engine/dsp/BitwiseEqual.h"
+
+#include <algorithm>
+#include <array>
+
 Float4 DampedComb::tick (Float4 input) noexcept
 {
     if (! hasFrames())
         return float4Zero;
 
     LoopRun run = beginRun();
-    const Float4 y = step (run, input, gain);
+    const Float4 y = step (run, readerAt (run.read), framesFrom (run), 0, input, gain);
+    advanceRun (run, 1);
     endRun (run);
     return y;
 }
 
 void DampedComb::tickAddingPair (Run first, Run second, int count, Float4 scale) noexcept
 {
-    if (! (first.comb.hasFrames() && second.comb.hasFrames()))
+    const bool gainsMove = first.settings.gains != nullptr;
+    const bool dampingMoves = first.settings.lowpassCoefficients != nullptr;
+
+    if (gainsMove && dampingMoves)
+        runPairOrAlone<true, true> (first, second, count, scale);
+    else if (gainsMove)
+        runPairOrAlone<true, false> (first, second, count, scale);
+    else if (dampingMoves)
+        runPairOrAlone<false, true> (first, second, count, scale);
+    else
+        runPairOrAlone<false, false> (first, second, count, scale);
+}
+
+// A comb without frames adds nothing; the other then runs alone.
+template <bool gainsMove, bool dampingMoves>
+void DampedComb::runPairOrAlone (Run first, Run second, int count, Float4 scale) noexcept
+{
+    if (first.comb.hasFrames() && second.comb.hasFrames())
     {
-        tickAdding (first, count, scale);
-        tickAdding (second, count, scale);
+        runCombs<2, gainsMove, dampingMoves> ({ first, second }, count, scale);
         return;
     }
 
-    LoopRun a = first.comb.beginRun();
-    LoopRun b = second.comb.beginRun();
-    for (int i = 0; i < count; ++i)
-    {
-        const Float4 gainA = first.gains != nullptr ? first.gains[i] : first.comb.gain;
-        const Float4 gainB = second.gains != nullptr ? second.gains[i] : second.comb.gain;
-        first.sum[i] += scale * first.comb.step (a, first.input[i], gainA);
-        second.sum[i] += scale * second.comb.step (b, second.input[i], gainB);
-    }
-    first.comb.endRun (a);
-    second.comb.endRun (b);
+    for (const Run& alone : { first, second })
+        if (alone.comb.hasFrames())
+            runCombs<1, gainsMove, dampingMoves> ({ alone }, count, scale);
 }
 
-// One comb on its own; a comb without frames outputs zeros.
-void DampedComb::tickAdding (Run r, int count, Float4 scale) noexcept
+// Stretch by stretch, up to the next position that reaches the end of any of the lines.
+template <int combs, bool gainsMove, bool dampingMoves>
+void DampedComb::runCombs (std::array<Run, combs> runs, int count, Float4 scale) noexcept
 {
-    const bool ticks = r.comb.hasFrames();
-    LoopRun run = r.comb.beginRun();
-    for (int i = 0; i < count; ++i)
+    LoopRun loops[combs];
+    Float4 gainsInForce[combs];
+    for (int c = 0; c < combs; ++c)
     {
-        const Float4 feedback = r.gains != nullptr ? r.gains[i] : r.comb.gain;
-        r.sum[i] += scale * (ticks ? r.comb.step (run, r.input[i], feedback) : float4Zero);
+        loops[c] = runs[c].comb.beginRun();
+        gainsInForce[c] = runs[c].comb.gain;
     }
-    r.comb.endRun (run);
+
+    for (int done = 0; done < count;)
+    {
+        int ticks = count - done;
+        LaneReader readers[combs];
+        Float4* writes[combs];
+        for (int c = 0; c < combs; ++c)
+        {
+            ticks = std::min (ticks, runs[c].comb.ticksBeforeWrap (loops[c]));
+            readers[c] = runs[c].comb.readerAt (loops[c].read);
+            writes[c] = runs[c].comb.framesFrom (loops[c]);
+        }
+
+        for (int i = 0; i < ticks; ++i)
+        {
+            const int t = done + i;
+            for (int c = 0; c < combs; ++c)
+            {
+                const Float4 feedback = takeTickSettings<gainsMove, dampingMoves> (loops[c], runs[c].settings, gainsInForce[c], t);
+                runs[c].sum[t] += scale * step (loops[c], readers[c], writes[c], i, runs[c].input[t], feedback);
+            }
+        }
+
+        for (int c = 0; c < combs; ++c)
+            runs[c].comb.advanceRun (loops[c], ticks);
+        done += ticks;
+    }
+
+    for (int c = 0; c < combs; ++c)
+        runs[c].comb.endRun (loops[c]);
 }
 
 void DampedComb::clear() noexcept
@@ -60,19 +104,14 @@ void DampedComb::setDampingFrequency (Float4 hz) noexcept
     lowpassInputGain = lowpassCoefficient + float4One;
 }
 
-namespace
+Float4 DampedComb::decayExponentNumerator() noexcept
 {
-// ln 10 by the same approximation the gain's power of ten uses, worked out once rather than
-// on every decay step (and before first use, whatever the order of static construction).
-Float4 logOfTen() noexcept
-{
-    static const Float4 value = log4 (splat (10.0f));
-    return value;
-}
-} // namespace
+    if (! (bitwiseEqual (delay, decayDelay) && bitwiseEqual (sampleRate, decayRate)))
+    {
+        decayDelay = delay;
+        decayRate = sampleRate;
+        decayNumerator = (delay / sampleRate) * splat (-3000.0f);
+    }
 
-void DampedComb::setDecayTime (Float4 seconds) noexcept
-{
-    const Float4 delaySeconds = delay / sampleRate;
-    gain = exp4 (((delaySeconds * splat (-3000.0f)) / (seconds * splat (1000.0f))) * logOfTen());
+    return decayNumerator;
 }

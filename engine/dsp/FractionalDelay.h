@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Float4Ops.h"
 
+#include <algorithm>
 #include <limits>
 
 // A ring of Float4 frames read at a fractional delay per lane, by linear interpolation between
@@ -50,16 +51,6 @@ public:
         return oneMinusFrac * gather4 (buffer, readPos) + frac * previous;
     }
 
-    // The interpolated read for a loop that advances by one frame per tick: the frame read
-    // now becomes the older frame of the next tick, so no second gather is needed.
-    Float4 readAndCarry() noexcept
-    {
-        const Float4 current = gather4 (buffer, readPos);
-        const Float4 delayed = oneMinusFrac * current + frac * previous;
-        previous = current;
-        return delayed;
-    }
-
     void advanceRead() noexcept { readPos = wrapAtLength (readPos + float4One, lengthF); }
 
     void write (Float4 x) noexcept
@@ -73,6 +64,65 @@ public:
     Float4 gain {};
 
 protected:
+    // A read that steps one frame per tick, held as each lane's whole frame. A run of ticks
+    // reads through a LaneReader up to the first position that reaches the end of the line,
+    // so the ticks in between neither convert positions nor test for the wrap.
+    struct LaneFrames
+    {
+        int frame[4];
+    };
+
+    // Lane k of tick i reads lane k of frame (first frame of lane k) + i.
+    struct LaneReader
+    {
+        const float* lane[4];
+
+        Float4 at (int tick) const noexcept
+        {
+            const int offset = 4 * tick;
+            return make4 (lane[0][offset], lane[1][offset], lane[2][offset], lane[3][offset]);
+        }
+    };
+
+    static LaneFrames framesAt (Float4 position) noexcept
+    {
+        LaneFrames f;
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (f.frame), _mm_cvttps_epi32 (position.v));
+        return f;
+    }
+
+    static Float4 positionOf (const LaneFrames& f) noexcept
+    {
+        return { _mm_cvtepi32_ps (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (f.frame))) };
+    }
+
+    LaneReader readerAt (const LaneFrames& f) const noexcept
+    {
+        const float* frames = reinterpret_cast<const float*> (buffer);
+        return { { frames + 4 * f.frame[0], frames + 4 * f.frame[1] + 1, frames + 4 * f.frame[2] + 2, frames + 4 * f.frame[3] + 3 } };
+    }
+
+    // Ticks before any lane of the read, or the write at writeFrame, reaches the end of the line.
+    int ticksBeforeEnd (const LaneFrames& f, int writeFrame) const noexcept
+    {
+        int ticks = length - writeFrame;
+        for (int frame : f.frame)
+            ticks = std::min (ticks, length - frame);
+        return ticks;
+    }
+
+    void stepFrames (LaneFrames& f, int ticks) const noexcept
+    {
+        for (int& frame : f.frame)
+            if ((frame += ticks) == length)
+                frame = 0;
+    }
+
+    int stepWriteFrame (int writeFrame, int ticks) const noexcept
+    {
+        return writeFrame + ticks == length ? 0 : writeFrame + ticks;
+    }
+
     Float4* buffer = nullptr;
     int length = 0;
     Float4 lengthF {};

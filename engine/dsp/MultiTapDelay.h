@@ -14,8 +14,9 @@ public:
     // The sum of every tap, the same in all four lanes.
     Float4 tick (Float4 input) noexcept;
 
-    // count ticks: output[i] = tick (input[i]).
-    void tickBlock (const Float4* input, Float4* output, int count) noexcept;
+    // count ticks: output[i] = tick (input[i]). With entryGains, entry e's gains at tick i are
+    // entryGains[e][i] instead of tapGains[e] (while the owner moves them from tick to tick).
+    void tickBlock (const Float4* input, Float4* output, int count, const Float4* const* entryGains = nullptr) noexcept;
 
     // Entries in use, 0 to maxTapEntries.
     void setTapCount (int count) noexcept;
@@ -32,8 +33,14 @@ private:
     // One entry's read: the line's read fields for that entry's delays.
     struct TapRead
     {
-        Float4 readPos {}, previous {}, delay {}, frac {}, oneMinusFrac {};
+        LaneFrames read {};
+        Float4 previous {}, delay {}, frac {}, oneMinusFrac {};
     };
+
+    // count ticks from tick first of the block, up to the first read or write position that
+    // reaches the end of the line.
+    template <bool gainsMove>
+    void runStretch (const Float4* input, Float4* output, int first, int count, const Float4* const* entryGains) noexcept;
 
     bool readsArePlaced() const noexcept { return placedAtRewind == getRewindCount() && placedForTaps; }
     void placeReads() noexcept;

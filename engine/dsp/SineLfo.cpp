@@ -3,7 +3,7 @@
 #include <cmath>
 
 SineLfo::SineLfo()
-    : table (allocFloat4 (tableSize))
+    : table (static_cast<float*> (allocAligned ((tableSize + 1) * sizeof (float))))
 {
     if (table == nullptr)
         return;
@@ -11,8 +11,10 @@ SineLfo::SineLfo()
     for (int i = 0; i < tableSize; ++i)
     {
         const float s = std::sin (((float) i * 1.5258789e-5f) * 6.2831855f);
-        table[i] = splat (s) * float4Half + float4Half;
+        table[i] = lane0 (splat (s) * float4Half + float4Half);
     }
+
+    table[tableSize] = table[0];
 }
 
 SineLfo::~SineLfo()

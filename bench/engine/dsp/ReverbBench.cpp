@@ -6,13 +6,12 @@
 #include <memory>
 #include <vector>
 
-// Cost of the reverb for each type, in blocks of 256 frames at 44.1 kHz: settled; with Reverb
+// Cost of the reverb for each type, in blocks of 256 frames at 44.1 and 96 kHz: settled; with Reverb
 // Decay automated (a new decay target every block, as a host's automation curve gives); with
 // every setting ramping all the time; and idle (silence in, the tail died away). per_frame is the cost of one stereo frame, x_real_time the
 // audio time over the processing time.
 namespace
 {
-constexpr float rate = 44100.0f;
 constexpr int blockFrames = 256;
 
 enum class Motion
@@ -23,7 +22,7 @@ enum class Motion
     idle
 };
 
-std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type)
+std::unique_ptr<AlgorithmicReverb> makeSettledReverb (int type, float rate)
 {
     auto reverb = std::make_unique<AlgorithmicReverb> (0.01f, 1.3f, 0.8f, 0.7f, 0.2f);
     reverb->requestReverbType (type);
@@ -56,7 +55,8 @@ void requestNextSettings (AlgorithmicReverb& reverb, bool high)
 
 void runBlocks (benchmark::State& state, Motion motion)
 {
-    auto reverb = makeSettledReverb ((int) state.range (0));
+    const auto rate = (float) state.range (1);
+    auto reverb = makeSettledReverb ((int) state.range (0), rate);
 
     std::vector<float> left (blockFrames), right (blockFrames);
     float* channels[2] = { left.data(), right.data() };
@@ -113,7 +113,7 @@ void BM_ReverbIdle (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_ReverbSettled)->ArgName ("type")->DenseRange (0, 2);
-BENCHMARK (BM_ReverbDecayAutomated)->ArgName ("type")->DenseRange (0, 2);
-BENCHMARK (BM_ReverbRamping)->ArgName ("type")->DenseRange (0, 2);
-BENCHMARK (BM_ReverbIdle)->ArgName ("type")->DenseRange (0, 2);
+BENCHMARK (BM_ReverbSettled)->ArgNames ({ "type", "rate" })->ArgsProduct ({ { 0, 1, 2 }, { 44100, 96000 } });
+BENCHMARK (BM_ReverbDecayAutomated)->ArgNames ({ "type", "rate" })->ArgsProduct ({ { 0, 1, 2 }, { 44100, 96000 } });
+BENCHMARK (BM_ReverbRamping)->ArgNames ({ "type", "rate" })->ArgsProduct ({ { 0, 1, 2 }, { 44100, 96000 } });
+BENCHMARK (BM_ReverbIdle)->ArgNames ({ "type", "rate" })->ArgsProduct ({ { 0, 1, 2 }, { 44100, 96000 } });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -84,4 +85,22 @@ TEST (AllpassDelay, WithoutFramesTicksSilence)
 {
     AllpassDelay line;
     EXPECT_EQ (lanesOf (line.tick (splat (1.0f))), splatLanes (0.0f));
+}
+
+// A block run in place over several wraps of the line must equal ticking one sample at a time.
+TEST (AllpassDelay, BlockRunInPlaceEqualsTickByTick)
+{
+    AllpassDelay run, reference;
+    for (AllpassDelay* line : { &run, &reference })
+    {
+        line->resize (13);
+        line->setDelay (make4 (0.0f, 1.0f, 4.5f, 12.25f));
+        line->allpassGain = make4 (-0.6f, 0.6f, 0.5f, -0.707f);
+    }
+
+    std::vector<Float4> signal (100);
+    for (int t = 0; t < 100; ++t)
+        signal[(size_t) t] = make4 (std::sin (0.4f * t), t == 0 ? 1.0f : 0.0f, 0.25f, -0.01f * t);
+
+    expectBlockRunEqualsTickByTick (run, reference, signal, 60);
 }

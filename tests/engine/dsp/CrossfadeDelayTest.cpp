@@ -207,3 +207,22 @@ TEST_F (CrossfadeDelayFixture, SettledReadsFollowClearsAndJumps)
         expectDelayed (delay, 20);
     }
 }
+
+// A block run in place must equal ticking one sample at a time: through a fade, the settled
+// stretch after it and the line's wraps, with lanes below one sample.
+TEST (CrossfadeDelay, BlockRunInPlaceEqualsTickByTick)
+{
+    CrossfadeDelay run, reference;
+    for (CrossfadeDelay* line : { &run, &reference })
+    {
+        line->resize (37);
+        line->jumpToDelay (make4 (3, 0.5f, 20.25f, 36));
+        line->crossfadeTo (make4 (7.5f, 0, 11, 30.75f));
+    }
+
+    std::vector<Float4> signal (5000);
+    for (int t = 0; t < 5000; ++t)
+        signal[(size_t) t] = make4 (std::sin (0.3f * t), t % 11 == 0 ? 1.0f : 0.0f, 0.2f, -0.001f * t);
+
+    expectBlockRunEqualsTickByTick (run, reference, signal, 700);
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -124,4 +126,68 @@ TEST (DampedComb, ClearSilencesTheLoopAndTheLowPassMemory)
     for (int t = 0; t < 10; ++t)
         EXPECT_EQ (lane0 (comb.tick (float4Zero)), 0.0f) << t;
     EXPECT_EQ (lane0 (comb.gain), 0.9f);
+}
+
+// A run over many ticks takes each tick's feedback gain and low-pass from the arrays and must
+// equal ticking one comb at a time with those settings set before each tick, bit for bit, also
+// across the wraps of two lines of different lengths.
+TEST (DampedComb, PairRunWithMovingSettingsEqualsTickByTick)
+{
+    constexpr int ticks = 300;
+    std::vector<Float4> input (ticks), gains (ticks), coefficients (ticks), inputGains (ticks);
+    DampedComb shaper;
+    shaper.sampleRate = splat (44100.0f);
+    for (int t = 0; t < ticks; ++t)
+    {
+        input[(size_t) t] = make4 (std::sin (0.37f * t), t % 5 == 0 ? 1.0f : 0.0f, -0.25f, 0.01f * t);
+        gains[(size_t) t] = splat (0.9f - 0.001f * t);
+        shaper.setDampingFrequency (splat (2000.0f + 40.0f * t));
+        coefficients[(size_t) t] = shaper.lowpassCoefficient;
+        inputGains[(size_t) t] = shaper.lowpassInputGain;
+    }
+
+    DampedComb run[2], reference[2];
+    const int lengths[2] = { 37, 53 };
+    const Float4 delays[2] = { make4 (5.25f, 9, 30.5f, 36), make4 (1, 17.75f, 40, 52.5f) };
+    std::vector<Float4> runSums[2], referenceSums[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        for (DampedComb* comb : { &run[c], &reference[c] })
+        {
+            comb->resize (lengths[c]);
+            comb->setDelay (delays[c]);
+            comb->gain = splat (0.7f);
+        }
+        runSums[c].assign (ticks, splat (0.5f));
+        referenceSums[c].assign (ticks, splat (0.5f));
+    }
+
+    const Float4 scale = make4 (0.1f, -0.1f, 0.1f, -0.1f);
+    for (int first = 0; first < ticks; first += 128)
+    {
+        const size_t at = (size_t) first;
+        const DampedComb::TickSettings moving { gains.data() + at, coefficients.data() + at, inputGains.data() + at };
+        DampedComb::tickAddingPair ({ run[0], input.data() + at, runSums[0].data() + at, moving },
+                                    { run[1], input.data() + at, runSums[1].data() + at, moving },
+                                    std::min (128, ticks - first), scale);
+    }
+
+    for (int t = 0; t < ticks; ++t)
+        for (int c = 0; c < 2; ++c)
+        {
+            reference[c].gain = gains[(size_t) t];
+            reference[c].lowpassCoefficient = coefficients[(size_t) t];
+            reference[c].lowpassInputGain = inputGains[(size_t) t];
+            referenceSums[c][(size_t) t] += scale * reference[c].tick (input[(size_t) t]);
+        }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (c);
+        for (int t = 0; t < ticks; ++t)
+            ASSERT_EQ (lanesOf (runSums[c][(size_t) t]), lanesOf (referenceSums[c][(size_t) t])) << "tick " << t;
+        EXPECT_EQ (run[c].getWriteIndex(), reference[c].getWriteIndex());
+        EXPECT_EQ (lanesOf (run[c].getReadPosition()), lanesOf (reference[c].getReadPosition()));
+        EXPECT_EQ (lanesOf (run[c].lowpassState), lanesOf (reference[c].lowpassState));
+    }
 }

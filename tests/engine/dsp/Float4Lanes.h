@@ -2,6 +2,9 @@
 
 #include "engine/dsp/Float4Ops.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -35,4 +38,20 @@ std::vector<float> impulseResponse (Block& block, int ticks)
     for (int t = 0; t < ticks; ++t)
         out.push_back (lane0 (block.tick (splat (t == 0 ? 1.0f : 0.0f))));
     return out;
+}
+
+// A block run in place over the signal, in blocks of blockSize, must equal ticking a twin one
+// sample at a time, bit for bit.
+template <typename Block>
+void expectBlockRunEqualsTickByTick (Block& run, Block& twin, std::vector<Float4> signal, int blockSize)
+{
+    std::vector<Float4> expected;
+    for (const Float4& x : signal)
+        expected.push_back (twin.tick (x));
+
+    for (size_t first = 0; first < signal.size(); first += (size_t) blockSize)
+        run.tickBlock (signal.data() + first, signal.data() + first, (int) std::min (signal.size() - first, (size_t) blockSize));
+
+    for (size_t t = 0; t < signal.size(); ++t)
+        ASSERT_EQ (lanesOf (signal[t]), lanesOf (expected[t])) << "tick " << t;
 }

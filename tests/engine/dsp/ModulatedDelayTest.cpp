@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -89,4 +90,58 @@ TEST (ModulatedDelay, DepthKeepsTheModulatedReadInsideTheLine)
         for (int t = 0; t < 200; ++t)
             line.tick (splat (1.0f));
     }
+}
+
+// A run over many ticks takes each tick's loop settings, LFO increment and depth from the arrays
+// and must equal ticking with those settings set before each tick, bit for bit, across wraps of
+// the line and of the LFO's table.
+TEST (ModulatedDelay, RunWithMovingSettingsEqualsTickByTick)
+{
+    constexpr int ticks = 300;
+    ModulatedDelay run, reference;
+    for (ModulatedDelay* line : { &run, &reference })
+    {
+        line->resize (61);
+        line->sampleRate = splat (44100.0f);
+        line->setDelay (make4 (20.5f, 22, 23.25f, 24));
+        line->lfo.phase = make4 (0, 100, 65000, 30000);
+    }
+
+    std::vector<Float4> input (ticks), gains (ticks), coefficients (ticks), inputGains (ticks), increments (ticks), depths (ticks);
+    for (int t = 0; t < ticks; ++t)
+    {
+        input[(size_t) t] = make4 (std::sin (0.21f * t), t % 7 == 0 ? 1.0f : 0.0f, 0.5f, -0.003f * t);
+        gains[(size_t) t] = splat (0.8f - 0.001f * t);
+        reference.setDampingFrequency (splat (1000.0f + 50.0f * t));
+        coefficients[(size_t) t] = reference.lowpassCoefficient;
+        inputGains[(size_t) t] = reference.lowpassInputGain;
+        increments[(size_t) t] = make4 (3000.0f + t, 1.5f * t, 200.0f, 65535.0f);
+        reference.setDepth (make4 (0.01f * t, 30.0f - 0.1f * t, 12.5f, 3.0f));
+        depths[(size_t) t] = reference.getDepth();
+    }
+
+    std::vector<Float4> runOut (ticks), referenceOut (ticks);
+    for (int first = 0; first < ticks; first += 128)
+    {
+        const size_t at = (size_t) first;
+        run.tickBlock (input.data() + at, runOut.data() + at, std::min (128, ticks - first),
+                       { gains.data() + at, coefficients.data() + at, inputGains.data() + at },
+                       { increments.data() + at, depths.data() + at });
+    }
+
+    for (int t = 0; t < ticks; ++t)
+    {
+        const size_t at = (size_t) t;
+        reference.gain = gains[at];
+        reference.lowpassCoefficient = coefficients[at];
+        reference.lowpassInputGain = inputGains[at];
+        reference.lfo.increment = increments[at];
+        reference.setDepth (depths[at]);
+        referenceOut[at] = reference.tick (input[at]);
+    }
+
+    for (int t = 0; t < ticks; ++t)
+        ASSERT_EQ (lanesOf (runOut[(size_t) t]), lanesOf (referenceOut[(size_t) t])) << "tick " << t;
+    EXPECT_EQ (lanesOf (run.lfo.phase), lanesOf (reference.lfo.phase));
+    EXPECT_EQ (lanesOf (run.lowpassState), lanesOf (reference.lowpassState));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -121,4 +122,48 @@ TEST (MultiTapDelay, CarriedReadsEqualReadsPlacedEveryTick)
 
         EXPECT_EQ (lanesOf (taps.tick (input)), lanesOf (sumLanes (sum))) << "tick " << t;
     }
+}
+
+// A run with each entry's gains of each tick must equal ticking with the gains set before each
+// tick, bit for bit, across the line's wraps and with taps below one sample.
+TEST (MultiTapDelay, RunWithMovingGainsEqualsTickByTick)
+{
+    constexpr int ticks = 200;
+    MultiTapDelay run, reference;
+    for (MultiTapDelay* taps : { &run, &reference })
+    {
+        taps->resize (29);
+        taps->setTapCount (3);
+        taps->setTapDelays (0, make4 (0, 0.5f, 3.25f, 28));
+        taps->setTapDelays (1, make4 (1, 7.75f, 13, 20.5f));
+        taps->setTapDelays (2, make4 (27.5f, 2, 0.25f, 9));
+    }
+
+    std::vector<Float4> input (ticks), gains[3], runOut (ticks), referenceOut (ticks);
+    for (int e = 0; e < 3; ++e)
+        gains[e].resize (ticks);
+    for (int t = 0; t < ticks; ++t)
+    {
+        input[(size_t) t] = splat (std::sin (0.13f * t) + (t % 9 == 0 ? 1.0f : 0.0f));
+        for (int e = 0; e < 3; ++e)
+            gains[e][(size_t) t] = make4 (0.5f + 0.01f * t, -0.25f * e, 1.0f - 0.002f * t, 0.125f * (e + 1));
+    }
+
+    for (int first = 0; first < ticks; first += 64)
+    {
+        const size_t at = (size_t) first;
+        const Float4* entryGains[3] = { gains[0].data() + at, gains[1].data() + at, gains[2].data() + at };
+        run.tickBlock (input.data() + at, runOut.data() + at, std::min (64, ticks - first), entryGains);
+    }
+
+    for (int t = 0; t < ticks; ++t)
+    {
+        for (int e = 0; e < 3; ++e)
+            reference.tapGains[e] = gains[e][(size_t) t];
+        referenceOut[(size_t) t] = reference.tick (input[(size_t) t]);
+    }
+
+    for (int t = 0; t < ticks; ++t)
+        ASSERT_EQ (lanesOf (runOut[(size_t) t]), lanesOf (referenceOut[(size_t) t])) << "tick " << t;
+    EXPECT_EQ (run.getWriteIndex(), reference.getWriteIndex());
 }

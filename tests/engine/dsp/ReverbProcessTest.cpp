@@ -391,6 +391,55 @@ TEST_F (ReverbProcess, ABlockLongerThanTheInputBufferIsSplit)
     EXPECT_EQ (whole.right, blocks.right);
 }
 
+// Each block runs slice by slice and each line stretch by stretch between its wraps, with a
+// ramping setting's value of each frame; how the host cuts its blocks must not change a bit of
+// the output, also while every setting ramps over a line's wrap. Both twins take each new set of
+// requests at the same frame, one in a single block, the other in blocks of assorted sizes.
+TEST_F (ReverbProcess, OutputDoesNotDependOnTheBlockSizesWhileSettingsRamp)
+{
+    auto twin = makeTwin();
+    const int sizes[] = { 1, 7, 129, 300, 64, 523 };
+    constexpr int phaseFrames = 1024;
+
+    for (int phase = 0; phase < 12; ++phase)
+    {
+        const bool high = phase % 2 == 0;
+        for (AlgorithmicReverb* r : { reverb.get(), twin.get() })
+        {
+            r->requestDamping (high ? 9000.0f : 15000.0f);
+            r->requestSpread (high ? 0.4f : 0.9f);
+            r->requestModRate (high ? 0.9f : 0.3f);
+            r->requestModDepth (high ? 0.6f : 0.2f);
+            r->requestDiffusion (high ? 0.5f : 0.8f);
+            r->requestPreEqFrequency (high ? 900.0f : 700.0f);
+            r->requestPostEqGain (high ? 3.0f : -2.0f);
+            r->setDecayTarget (high ? 3.5f : 1.5f);
+        }
+
+        StereoSignal input (phaseFrames);
+        for (int i = 0; i < phaseFrames; ++i)
+        {
+            const float t = (float) (phase * phaseFrames + i);
+            input.left[(size_t) i] = 0.3f * std::sin (0.05f * t) + 0.1f * std::sin (1.7f * t);
+            input.right[(size_t) i] = 0.2f * std::sin (0.031f * t);
+        }
+
+        const auto whole = runThrough (*reverb, input, phaseFrames);
+
+        StereoSignal cut = input;
+        for (int start = 0, b = phase; start < phaseFrames; ++b)
+        {
+            const int n = std::min (sizes[b % 6], phaseFrames - start);
+            float* channels[2] = { cut.left.data() + start, cut.right.data() + start };
+            twin->process (channels, n);
+            start += n;
+        }
+
+        ASSERT_EQ (whole.left, cut.left) << "phase " << phase;
+        ASSERT_EQ (whole.right, cut.right) << "phase " << phase;
+    }
+}
+
 //==============================================================================
 class ReverbImpulseResponse : public ::testing::TestWithParam<int> {};
 
