@@ -16,10 +16,12 @@ public:
     // those slices; the rest is convolved in blocks of headFrames, a little at a time. Every
     // call transforms a whole partition whatever the slice's length, so tiny host blocks
     // need a small partition (plim_processor_bench and plim_room_bench measured 32 to 256).
-    // The tail's blocks come in bursts, one per headFrames: 256 keeps the slowest 128-frame
-    // block at 44.1 kHz near 6 % of its time (10 % with 1024) for about 3 % more on average.
+    // The tail's blocks come in bursts, one per headFrames, and its multiply-accumulate per
+    // frame falls as they grow: on FFTW, 512 makes the whole chain about 13 % faster at 44.1 kHz
+    // and 26 % at 96 kHz than 256, with the slowest 128-frame block no slower; 1024 adds a few
+    // per cent more in bigger bursts.
     static constexpr int partitionFrames = 32;
-    static constexpr int headFrames = 256;
+    static constexpr int headFrames = 512;
 
     // Decodes the response on JUCE's loader thread; data must outlive the room.
     void loadImpulseResponse (const void* data, size_t size);
