@@ -9,8 +9,12 @@
 #include <mutex>
 
 // JUCE declares its FFT back-end interface in juce_FFT.h and defines it in juce_FFT.cpp, whose
-// registry every juce::dsp::FFT consults. These definitions are that file's, token for token,
-// so that this file can add an engine to the same registry.
+// registry every juce::dsp::FFT consults. These definitions are that file's in JUCE 7.0.5, token
+// for token, so that this file can add an engine to the same registry; another JUCE version
+// needs them compared again.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "Compare these definitions with this JUCE's juce_FFT.cpp, then update the version");
+
 namespace juce
 {
 namespace dsp
