@@ -1,7 +1,5 @@
 #include "engine/dsp/DampedComb.h"
 
-#include "engine/dsp/BitwiseEqual.h"
-
 #include <algorithm>
 #include <array>
 
@@ -102,16 +100,4 @@ void DampedComb::setDampingFrequency (Float4 hz) noexcept
     const Float4 c = splat (2.0f) - cos4 (w);
     lowpassCoefficient = sqrt4 (c * c - float4One) - c;
     lowpassInputGain = lowpassCoefficient + float4One;
-}
-
-Float4 DampedComb::decayExponentNumerator() noexcept
-{
-    if (! (bitwiseEqual (delay, decayDelay) && bitwiseEqual (sampleRate, decayRate)))
-    {
-        decayDelay = delay;
-        decayRate = sampleRate;
-        decayNumerator = (delay / sampleRate) * splat (-3000.0f);
-    }
-
-    return decayNumerator;
 }

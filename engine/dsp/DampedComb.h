@@ -44,8 +44,8 @@ public:
     void setDecayTime (Float4 seconds) noexcept { gain = decayGain (decayExponentNumerator(), seconds * splat (1000.0f)); }
 
     // The same gain in two parts, for a decay that moves every tick: the numerator depends
-    // only on the delay and the rate, and is worked out again only when either has changed.
-    Float4 decayExponentNumerator() noexcept;
+    // only on the delay and the rate, so it is worked out once for many decays.
+    Float4 decayExponentNumerator() const noexcept { return (delay / sampleRate) * splat (-3000.0f); }
     static Float4 decayGain (Float4 numerator, Float4 milliseconds) noexcept
     {
         return exp4 ((numerator / milliseconds) * logOfTen());
@@ -66,11 +66,6 @@ private:
         static const Float4 value = log4 (splat (10.0f));
         return value;
     }
-
-    // The delay and rate decayNumerator was worked out for.
-    Float4 decayDelay { splat (-1.0f) };
-    Float4 decayRate {};
-    Float4 decayNumerator {};
 
 protected:
     // The state a tick moves on and the settings it reads, copied out for a run of ticks so

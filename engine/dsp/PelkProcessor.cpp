@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -45,20 +44,6 @@ float characterFactor (float selector, float light, float heavy)
 double PelkProcessor::coefficientAt (double hz, int rate) noexcept
 {
     return 2.0 * std::sin (pi * hz / (double) rate);
-}
-
-PelkProcessor::Crossover PelkProcessor::getCrossover (int channel) const noexcept
-{
-    Crossover lane;
-    for (auto [mono, stereo] : { std::pair { &Crossover::c1, &StereoCrossover::c1 }, std::pair { &Crossover::s0, &StereoCrossover::s0 },
-                                 std::pair { &Crossover::s1, &StereoCrossover::s1 }, std::pair { &Crossover::s2, &StereoCrossover::s2 },
-                                 std::pair { &Crossover::s3, &StereoCrossover::s3 }, std::pair { &Crossover::c2, &StereoCrossover::c2 },
-                                 std::pair { &Crossover::t0, &StereoCrossover::t0 }, std::pair { &Crossover::t1, &StereoCrossover::t1 },
-                                 std::pair { &Crossover::t2, &StereoCrossover::t2 }, std::pair { &Crossover::t3, &StereoCrossover::t3 },
-                                 std::pair { &Crossover::h1, &StereoCrossover::h1 }, std::pair { &Crossover::h2, &StereoCrossover::h2 },
-                                 std::pair { &Crossover::h3, &StereoCrossover::h3 } })
-        lane.*mono = (crossover.*stereo)[channel];
-    return lane;
 }
 
 PelkProcessor::PelkProcessor (float rate)

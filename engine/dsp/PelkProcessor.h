@@ -124,8 +124,8 @@ public:
     LinearSmoother makeupAmount;
 
     float getSampleRate() const noexcept { return sampleRate; }
-    // One channel's lane of the stereo crossover.
-    Crossover getCrossover (int channel) const noexcept;
+    // Lane 0 is the left channel, lane 1 the right.
+    const StereoCrossover& getCrossover() const noexcept { return crossover; }
     const BandValues& getBandValues() const noexcept { return bandValues; }
     const BandCompressor& getActiveSlot (int slot) const noexcept { return *activeSlots[(size_t) slot]; }
 

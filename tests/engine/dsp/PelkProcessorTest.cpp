@@ -263,21 +263,21 @@ TEST (PelkProcessor, SetSampleRateReportsAChangeAndRestartsTheCrossovers)
     auto section = makeSection();
     Stereo audio { noise (1000, 1u), noise (1000, 2u) };
     processInPlace (*section, audio);
-    const double stateBefore = section->getCrossover (0).s3;
+    const double stateBefore = section->getCrossover().s3[0];
     ASSERT_NE (stateBefore, 0.0);
 
     EXPECT_FALSE (section->setSampleRate (44100.5f));
     EXPECT_FALSE (section->setSampleRate (44099.0f));
     EXPECT_EQ (section->getSampleRate(), 44100.0f);
-    EXPECT_EQ (section->getCrossover (0).s3, stateBefore);
+    EXPECT_EQ (section->getCrossover().s3[0], stateBefore);
 
     EXPECT_TRUE (section->setSampleRate (48000.0f));
     EXPECT_EQ (section->getSampleRate(), 48000.0f);
     for (int channel : { 0, 1 })
     {
-        const auto& crossover = section->getCrossover (channel);
-        EXPECT_NEAR (crossover.c1, 0.2218104, 1.0e-7);
-        for (double state : { crossover.s0, crossover.s3, crossover.t0, crossover.t3, crossover.h1, crossover.h3 })
+        const auto& crossover = section->getCrossover();
+        EXPECT_NEAR (crossover.c1[channel], 0.2218104, 1.0e-7);
+        for (double state : { crossover.s0[channel], crossover.s3[channel], crossover.t0[channel], crossover.t3[channel], crossover.h1[channel], crossover.h3[channel] })
             EXPECT_EQ (state, 0.0);
     }
 
