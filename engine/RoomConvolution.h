@@ -23,6 +23,9 @@ public:
     static constexpr int partitionFrames = 32;
     static constexpr int headFrames = 512;
 
+    // FFTW serves the convolution's transforms; a convolution makes none before it loads.
+    RoomConvolution() { FftwFftEngine::install(); }
+
     // Decodes the response on JUCE's loader thread; data must outlive the room.
     void loadImpulseResponse (const void* data, size_t size);
 
@@ -47,8 +50,6 @@ private:
     // without moving its block boundaries.
     static constexpr int engineCycleFrames = headFrames;
 
-    // FFTW must serve the convolution's transforms before the convolution makes any.
-    [[maybe_unused]] const bool transformsUseFftw = (FftwFftEngine::install(), true);
     juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { headFrames } };
 
     // Written by prepare and reset (never alongside process), otherwise the audio thread's.
