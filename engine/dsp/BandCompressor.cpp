@@ -188,5 +188,5 @@ Float4 BandCompressor::limit4 (Float4 y) const noexcept
         return y;
 
     const __m128 unchanged = _mm_cmpeq_ps (reduction.v, float4Zero.v);
-    return selectByMask (unchanged, y, y * GainComputer::decibelsToGain4 (reduction));
+    return selectByMask (unchanged, y, y * dbToGain4 (reduction));
 }

@@ -178,7 +178,7 @@ Float4 CompressorDetector::gainsFor (Float4 reductionsSquared) noexcept
     if (_mm_movemask_ps (_mm_castsi128_ps (same)) == 0xf)
         return splat (lastGain.gain);
 
-    const Float4 gains = GainComputer::decibelsToGain4 (decibels);
+    const Float4 gains = dbToGain4 (decibels);
     lastGain = { lane3 (decibels), lane3 (gains) };
     return gains;
 }

@@ -26,9 +26,8 @@ public:
         return log4 (Float4 { _mm_and_ps (x.v, magnitudeBits) }) * 8.685889638f;
     }
 
-    // The linear factor of a gain change in dB, lane by lane.
-    static Float4 decibelsToGain4 (Float4 decibels) noexcept { return dbToGain4 (decibels); }
-    static float decibelsToGain (float decibels) noexcept { return lane0 (decibelsToGain4 (splat (decibels))); }
+    // The linear factor of a gain change in dB, as a lane of dbToGain4 gives it.
+    static float decibelsToGain (float decibels) noexcept { return lane0 (dbToGain4 (splat (decibels))); }
 
     // Inline: most samples a compressor sees are quiet, and their answer is a comparison.
     float computeGain (float x) const noexcept
